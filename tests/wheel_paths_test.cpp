@@ -312,25 +312,29 @@ namespace {
 
 // What a kernel computes once per divisor vector, for all the candidates of a block, must be
 // exact for every divisor its lanes can hold, whatever the floating-point environment: the
-// inverse modulo 2^(lane width), and the threshold floor(65535 / d) below which the inverse
-// marks d's multiples. Every odd d from 3 below 2^16 in 16-bit lanes, below 2^17 (past the last
-// visit's divisors, 65535 and a visit's span) in 32-bit lanes.
+// inverse x modulo 2^16, r = (-H * 2^16) mod d and B = floor((65535 - r) / d). Every odd d below
+// 2^16 with a few high halves H, the edges among them; exhaustive_test.cpp takes every H.
 void expectExactSetUp(DivisorSetUp setUp) {
   std::vector<std::uint32_t> divisors;
-  for (std::uint32_t d = 3; d < (1u << 17); d += 2) {
+  for (std::uint32_t d = 1; d < (1u << 16); d += 2) {
     divisors.push_back(d);
   }
-  divisors.resize((divisors.size() + 63) / 64 * 64, 3);  // a multiple of 64
-  std::vector<std::uint32_t> inverses(divisors.size());
-  std::vector<std::uint32_t> thresholds(divisors.size());
-  const unsigned laneBits = setUp(divisors.data(), static_cast<unsigned>(divisors.size()),
-                                  inverses.data(), thresholds.data());
-  ASSERT_TRUE(laneBits == 16 || laneBits == 32) << laneBits;
-  const std::uint32_t laneMask = laneBits == 16 ? 0xFFFFu : 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < divisors.size() && divisors[i] <= laneMask; ++i) {
-    const std::uint32_t d = divisors[i];
-    ASSERT_EQ(d * inverses[i] & laneMask, 1u) << "d = " << d << ", x = " << inverses[i];
-    ASSERT_EQ(thresholds[i], 65535 / d) << "d = " << d;
+  const auto count = static_cast<unsigned>(divisors.size());
+  std::vector<std::uint32_t> inverses(count), remainders(count), bounds(count);
+  DivisorSetUpValues values{inverses.data(), remainders.data(), bounds.data()};
+  for (const std::uint32_t high : {0u, 1u, 2u, 255u, 32767u, 32768u, 65533u, 65534u, 65535u}) {
+    const unsigned laneBits = setUp(divisors.data(), count, high, values);
+    if (laneBits == 0) {
+      GTEST_SKIP() << "this kernel sets up nothing per block";
+    }
+    ASSERT_EQ(laneBits, 16u);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint64_t d = divisors[i];
+      const std::uint64_t r = (d - (std::uint64_t{high} << 16) % d) % d;
+      ASSERT_EQ(d * inverses[i] & 0xFFFF, 1u) << "d = " << d << ", x = " << inverses[i];
+      ASSERT_EQ(remainders[i], r) << "d = " << d << ", H = " << high;
+      ASSERT_EQ(bounds[i], (65535 - r) / d) << "d = " << d << ", H = " << high;
+    }
   }
 }
 

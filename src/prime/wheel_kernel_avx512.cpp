@@ -15,6 +15,7 @@ namespace {
 struct Ops {
   using Vec = __m512i;
   using Mask = __mmask32;
+  using Floats = __m512;
   static constexpr unsigned kLanes = 32;
 
   static Vec broadcast(std::uint16_t v) { return _mm512_set1_epi16(static_cast<short>(v)); }
@@ -22,38 +23,37 @@ struct Ops {
   static void store(std::uint16_t* p, Vec v) { _mm512_storeu_si512(p, v); }
   static Vec add(Vec a, Vec b) { return _mm512_add_epi16(a, b); }
   static Vec sub(Vec a, Vec b) { return _mm512_sub_epi16(a, b); }
+  static Vec bitAnd(Vec a, Vec b) { return _mm512_and_si512(a, b); }
   static Vec bitXor(Vec a, Vec b) { return _mm512_xor_si512(a, b); }
   static Vec mulLo(Vec a, Vec b) { return _mm512_mullo_epi16(a, b); }
   static Vec mulHi(Vec a, Vec b) { return _mm512_mulhi_epu16(a, b); }
+  static Vec exceeds(Vec a, Vec b) { return _mm512_movm_epi16(_mm512_cmpgt_epu16_mask(a, b)); }
 
-  // Sixteen lanes, widened to 32 bits, in float lanes: floor(65535 / d). The conversions in
-  // their zero-masked forms on every lane, as GCC 12 warns of the unmasked ones' placeholder.
-  static __m512i halfThresholds(__m512i widened) {
-    constexpr __mmask16 kAll = 0xFFFF;
-    const __m512 quotient =
-        _mm512_div_ps(_mm512_set1_ps(65535.0F), _mm512_maskz_cvtepi32_ps(kAll, widened));
-    return _mm512_maskz_cvttps_epi32(kAll, quotient);
-  }
-  // Widened and packed within each 128-bit quarter, so the lanes keep their order.
-  static Vec divisionThresholds(Vec d) {
+  // Widened to 32 bits within each 128-bit quarter, the lower four lanes of each quarter in
+  // part 0, the upper four in part 1, as floats; packing within each quarter puts them back in
+  // order. The conversions in their zero-masked forms on every lane, as GCC 12 warns of the
+  // unmasked ones' placeholder.
+  template <unsigned kPart>
+  static Floats floatPart(Vec v) {
     const __m512i zero = _mm512_setzero_si512();
-    return _mm512_packus_epi32(halfThresholds(_mm512_unpacklo_epi16(d, zero)),
-                               halfThresholds(_mm512_unpackhi_epi16(d, zero)));
+    return _mm512_maskz_cvtepi32_ps(
+        kAll, kPart == 0 ? _mm512_unpacklo_epi16(v, zero) : _mm512_unpackhi_epi16(v, zero));
   }
+  static Vec fromFloatParts(Floats low, Floats high) {
+    return _mm512_packus_epi32(_mm512_maskz_cvttps_epi32(kAll, low),
+                               _mm512_maskz_cvttps_epi32(kAll, high));
+  }
+  static constexpr __mmask16 kAll = 0xFFFF;
+
   static Mask atMost(Vec a, Vec b) { return _mm512_cmple_epu16_mask(a, b); }
-  // A comparison into a mask, then one under it.
-  static Mask atMostInBoth(Vec a, Vec b, Vec c, Vec e) {
-    return _mm512_mask_cmple_epu16_mask(_mm512_cmple_epu16_mask(a, b), c, e);
-  }
   static Mask lanesBelow(Vec v, std::uint16_t bound) {
     return _mm512_cmplt_epu16_mask(v, broadcast(bound));
   }
-  static Mask both(Mask a, Mask b) { return a & b; }
-  static bool any(Mask m) { return m != 0; }
+  static Mask markedInBoth(Mask a, Mask b) { return a & b; }
   // Through general registers, not a kortest of both masks (docs/performance.md has what each
   // measured).
-  static Mask either(Mask a, Mask b) { return a | b; }
-  static bool anyOf(Mask a, Mask b) { return (a | b) != 0; }
+  static Mask markedInEither(Mask a, Mask b) { return a | b; }
+  static bool anyMarked(Mask m) { return m != 0; }
 };
 
 }  // namespace

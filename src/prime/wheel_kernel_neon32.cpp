@@ -1,5 +1,5 @@
 // The vector wheel kernel for 32-bit ARM with NEON (Advanced SIMD), in the compiler's generic
-// vector types: 4 divisors in the 32-bit lanes of each 128-bit vector, sixteen vectors a visit.
+// vector types: 8 divisors, one wheel cycle, in the 16-bit lanes of each 128-bit vector.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +20,6 @@ using Ops = GenericVectorOps;
 
 }  // namespace
 
-#include "wheel_kernel_body_u32.inc"
+#include "wheel_kernel_body.inc"
 
 }  // namespace nthprime::neon32

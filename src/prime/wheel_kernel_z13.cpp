@@ -1,5 +1,5 @@
 // The vector wheel kernel for IBM Z with the vector facility (z13 and later), in the compiler's
-// generic vector types: 4 divisors in the 32-bit lanes of each 128-bit vector, big-endian.
+// generic vector types: 8 divisors, one wheel cycle, in each 128-bit vector, big-endian.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +20,6 @@ using Ops = GenericVectorOps;
 
 }  // namespace
 
-#include "wheel_kernel_body_u32.inc"
+#include "wheel_kernel_body.inc"
 
 }  // namespace nthprime::z13

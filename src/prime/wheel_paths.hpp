@@ -9,12 +9,19 @@
 
 namespace nthprime {
 
-// What a vector kernel computes once per divisor for all the candidates of a block, computed as
-// the kernel computes it, for its tests: for each of count odd divisors d (count a multiple of
-// 64; 3 <= d < 2^17, and d < 2^16 in 16-bit lanes), the inverse of d modulo 2^(lane width) and
-// floor(65535 / d). Returns the lane width in bits, 16 or 32.
-using DivisorSetUp = unsigned (*)(const std::uint32_t* divisors, unsigned count,
-                                  std::uint32_t* inverses, std::uint32_t* thresholds);
+// What a vector kernel computes once per divisor for all the candidates of a block whose high
+// half is H (b = H * 2^16 + L), computed as the kernel computes it, for its tests: for each of
+// count odd divisors d (count a multiple of 64, 1 <= d < 2^16) and 0 <= H < 2^16, the inverse x
+// of d modulo 2^16, r = (-H * 2^16) mod d and B = floor((65535 - r) / d), one value per entry of
+// each array. Returns the lane width in bits, 16; 0 from a kernel that sets up nothing per block
+// (it writes nothing).
+struct DivisorSetUpValues {
+  std::uint32_t* inverses;
+  std::uint32_t* remainders;
+  std::uint32_t* bounds;
+};
+using DivisorSetUp = unsigned (*)(const std::uint32_t* divisors, unsigned count, std::uint32_t high,
+                                  DivisorSetUpValues& values);
 
 // The scalar loop, the reference of every other path.
 namespace scalar {
@@ -26,11 +33,11 @@ std::uint32_t smallestWheelDivisor(std::uint32_t b, std::uint32_t limit);
 
 // The vector kernels, each in the namespace of its name, defined where the build has them
 // and run only where the processor has their instruction set (see the table of paths).
-#define NTHPRIME_WHEEL_PATH(enumerator, name, family, flags, check)                              \
-  namespace name {                                                                               \
-  void primesAmong(const std::uint32_t* candidates, unsigned count, WheelBlockPrimes& primes);   \
-  unsigned setUpDivisors(const std::uint32_t* divisors, unsigned count, std::uint32_t* inverses, \
-                         std::uint32_t* thresholds);                                             \
+#define NTHPRIME_WHEEL_PATH(enumerator, name, family, flags, check)                            \
+  namespace name {                                                                             \
+  void primesAmong(const std::uint32_t* candidates, unsigned count, WheelBlockPrimes& primes); \
+  unsigned setUpDivisors(const std::uint32_t* divisors, unsigned count, std::uint32_t high,    \
+                         DivisorSetUpValues& values);                                          \
   }
 #include "wheel_paths.def"
 #undef NTHPRIME_WHEEL_PATH
