@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -75,7 +76,8 @@ void timeWheelTestOneByOne(benchmark::State& state, WheelPath path) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(primes.size()));
 }
 
-// The kernel itself: the candidates in blocks of kWheelBlock, as the walk hands them over.
+// The kernel itself: the candidates in blocks of up to kWheelBlock, as a long walk hands them
+// over.
 void timeWheelTestInBlocks(benchmark::State& state, WheelPath path,
                            const std::vector<std::uint32_t>& candidates) {
   if (skipUnavailable(state, path)) {
@@ -85,7 +87,9 @@ void timeWheelTestInBlocks(benchmark::State& state, WheelPath path,
   WheelBlockPrimes primes;
   for (auto _ : state) {
     for (std::size_t start = 0; start < candidates.size(); start += kWheelBlock) {
-      test(&candidates[start], kWheelBlock, primes);
+      test(&candidates[start],
+           static_cast<unsigned>(std::min<std::size_t>(kWheelBlock, candidates.size() - start)),
+           primes);
       benchmark::DoNotOptimize(primes);
     }
   }
@@ -169,8 +173,7 @@ void registerBenchmarks() {
           ->Unit(benchmark::kMillisecond);
     }
   }
-  // Both sets are a whole number of blocks.
-  static const std::vector<std::uint32_t> primes = largestPrimes(kWheelBlock * (512 / kWheelBlock));
+  static const std::vector<std::uint32_t> primes = largestPrimes(512);
   static const std::vector<std::uint32_t> candidates = largestCandidates(kWheelBlock * 16);
   for (const WheelPath path : kWheelPaths) {
     const std::string name = wheelPathName(path);

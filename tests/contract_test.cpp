@@ -65,7 +65,8 @@ TEST(ContractDeathTest, EveryPathStopsWhenHandedMoreCandidatesThanABlock) {
           WheelBlockPrimes primes;
           wheelTestFor(path)(candidates.data(), kWheelBlock + 1, primes);
         },
-        aloneOnStandardError("the wheel test was handed 257 candidates, more than a block"))
+        aloneOnStandardError("the wheel test was handed " + std::to_string(kWheelBlock + 1) +
+                             " candidates, more than a block"))
         << wheelPathName(path);
   }
 }

@@ -173,7 +173,7 @@ class Proof {
   template <typename Walk>
   void checkWalk(const Segment& segment, Walk walk, Tally& tally) {
     std::uint32_t block[kWheelBlock];
-    while (const unsigned size = walk.nextBlock(block)) {
+    while (const unsigned size = walk.nextBlock(block, kWheelBlock)) {
       compare(segment, block, size, tally);
     }
   }

@@ -32,7 +32,7 @@ std::uint32_t walk(std::uint32_t b, std::uint32_t w, PrimeIndex count, std::uint
                    PrimeIndex n, WheelTest isPrime) {
   WheelWalk<kUpwards> candidates(b, w, end);
   std::uint32_t block[kWheelBlock];
-  while (const unsigned size = candidates.nextBlock(block)) {
+  while (const unsigned size = candidates.nextBlock(block, kUpwards ? n - count : count - n)) {
     WheelBlockPrimes primes;
     isPrime(block, size, primes);
     for (unsigned j = 0; j < size; ++j) {

@@ -19,11 +19,10 @@ inline constexpr std::uint32_t kSmallPrimes[11] = {0, 2, 3, 5, 7, 11, 13, 17, 19
 inline constexpr std::uint32_t kWheelSteps[8] = {4, 2, 4, 2, 4, 6, 2, 6};
 
 // The wheel test decides candidates a block at a time, so that they share the work that
-// depends on the divisors alone. A walk's first block holds kFirstWheelBlock candidates and
-// each after it twice as many, up to kWheelBlock: a short walk decides few candidates past its
-// answer, a long one shares each divisor's work among many.
-constexpr unsigned kWheelBlock = 256;
-constexpr unsigned kFirstWheelBlock = 64;
+// depends on the divisors and the block's high half alone: a block never holds more than
+// kWheelBlock candidates, nor spans a multiple of 2^16. Its size follows the primes the walk
+// still wants (WheelWalk::nextBlock): many candidates while the answer is far, few near it.
+constexpr unsigned kWheelBlock = 2048;
 
 // Which candidates of a block are prime: bit j % 64 of words[j / 64] stands for candidate j.
 struct WheelBlockPrimes {
@@ -46,10 +45,14 @@ class WheelWalk {
   WheelWalk(std::uint32_t b, std::uint32_t w, std::uint32_t end) : b_(b), w_(w), end_(end) {}
 
   // Fills block with the walk's next candidates and returns how many: 0 once it reaches end.
-  unsigned nextBlock(std::uint32_t (&block)[kWheelBlock]) {
-    unsigned size = 0;
-    for (; size < blockSize_ && (kUpwards ? b_ < end_ : b_ > end_); ++size) {
-      block[size] = b_;
+  // They share their high half b / 2^16, and they are about as many as the primes still wanted
+  // take (blockSizeFor).
+  unsigned nextBlock(std::uint32_t (&block)[kWheelBlock], std::uint32_t primesWanted) {
+    const unsigned size = blockSizeFor(primesWanted);
+    const std::uint32_t high = b_ >> 16;
+    unsigned count = 0;
+    for (; count < size && (kUpwards ? b_ < end_ : b_ > end_) && b_ >> 16 == high; ++count) {
+      block[count] = b_;
       if (kUpwards) {
         b_ += kWheelSteps[w_];
         w_ = (w_ + 1) % 8;
@@ -58,15 +61,30 @@ class WheelWalk {
         w_ = (w_ + 7) % 8;
       }
     }
-    blockSize_ = std::min(2 * blockSize_, kWheelBlock);
-    return size;
+    return count;
   }
 
  private:
+  // Among the numbers coprime to 30 near b, about one in ln(b) * 8 / 30 = 0.185 log2(b) is
+  // prime; 3 / 16 of b's bit count is a little more. A block holds the candidates that the
+  // primes wanted take on average, a quarter more and kBlockMargin: a walk seldom needs a
+  // block after one that its wanted primes filled, and each block's set-up, which costs about
+  // as much as deciding a few dozen candidates, is paid seldom near the answer.
+  static constexpr unsigned kBlockMargin = 16;
+  unsigned blockSizeFor(std::uint32_t primesWanted) const {
+    unsigned bits = 0;
+    for (std::uint32_t v = b_; v != 0; v >>= 1) {
+      ++bits;
+    }
+    const std::uint32_t wanted = std::min<std::uint32_t>(primesWanted, kWheelBlock);
+    const std::uint32_t candidates = wanted * bits * 3 / 16;
+    return static_cast<unsigned>(
+        std::min<std::uint32_t>(candidates + candidates / 4 + kBlockMargin, kWheelBlock));
+  }
+
   std::uint32_t b_;
   std::uint32_t w_;
   std::uint32_t end_;
-  unsigned blockSize_ = kFirstWheelBlock;
 };
 
 // The n-th prime, for 11 <= n <= kMaxPrimeIndex - 1, found by walking from the checkpoint

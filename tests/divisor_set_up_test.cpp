@@ -1,0 +1,108 @@
+// Proves a vector path's divisor set-up on every pair of an odd divisor d below 2^16 and a high
+// half H below 2^16 (2^31 pairs): x, r and B exactly as their definitions give them.
+//
+//   divisor_set_up_test <path> [highs]   check H = 0 ... highs - 1 (default all 65536); exit 77
+//                                        when this processor or build lacks the path or it sets
+//                                        up nothing per block
+//
+// The reference is plain arithmetic, one d at a time: r for H + 1 is r for H less 2^16 mod d,
+// modulo d, from r = 0 for H = 0; B is floor((65535 - r) / d) exactly when B * d <= 65535 - r <
+// (B + 1) * d; x is d's inverse exactly when d * x = 1 modulo 2^16.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "nth_prime.hpp"
+#include "wheel_paths.hpp"
+
+using namespace nthprime;
+
+namespace {
+
+constexpr int kSkipped = 77;
+constexpr std::uint32_t kHighs = 1u << 16;
+
+bool pathNamed(const char* name, WheelPath& path) {
+  for (const WheelPath candidate : kWheelPaths) {
+    if (std::strcmp(name, wheelPathName(candidate)) == 0) {
+      path = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+struct Mismatches {
+  std::uint64_t count = 0;
+
+  void report(std::uint32_t d, std::uint32_t high, const char* what, std::uint32_t value) {
+    if (count++ < 20) {
+      std::printf("  d = %u, H = %u: %s = %u is wrong\n", d, high, what, value);
+    }
+  }
+};
+
+// Checks one H's set-up of every odd d against the running remainders, which it then moves on
+// to H + 1.
+void check(std::uint32_t high, const std::vector<std::uint32_t>& divisors,
+           const std::vector<std::uint32_t>& inverses, const std::vector<std::uint32_t>& remainders,
+           const std::vector<std::uint32_t>& bounds, const std::vector<std::uint32_t>& steps,
+           std::vector<std::uint32_t>& expected, Mismatches& mismatches) {
+  for (std::size_t i = 0; i < divisors.size(); ++i) {
+    const std::uint32_t d = divisors[i];
+    const std::uint32_t r = expected[i];
+    if ((d * inverses[i] & 0xFFFF) != 1) {
+      mismatches.report(d, high, "x", inverses[i]);
+    }
+    if (remainders[i] != r) {
+      mismatches.report(d, high, "r", remainders[i]);
+    }
+    const std::uint32_t b = bounds[i];
+    if (!(b * d <= 65535 - r && 65535 - r < b * d + d)) {
+      mismatches.report(d, high, "B", b);
+    }
+    const std::uint32_t step = steps[i];
+    expected[i] = r >= step ? r - step : r + d - step;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  WheelPath path = WheelPath::kScalar;
+  if (argc < 2 || argc > 3 || !pathNamed(argv[1], path)) {
+    std::fprintf(stderr, "usage: divisor_set_up_test <path> [highs]\n");
+    return 2;
+  }
+  const DivisorSetUp setUp = divisorSetUpFor(path);
+  if (setUp == nullptr) {
+    std::printf("skipped: no %s divisor set-up in this build or on this processor\n", argv[1]);
+    return kSkipped;
+  }
+  const std::uint32_t highs =
+      argc == 3 ? static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 0)) : kHighs;
+  std::vector<std::uint32_t> divisors;
+  for (std::uint32_t d = 1; d < (1u << 16); d += 2) {
+    divisors.push_back(d);
+  }
+  const auto count = static_cast<unsigned>(divisors.size());
+  std::vector<std::uint32_t> inverses(count), remainders(count), bounds(count), expected(count);
+  std::vector<std::uint32_t> steps;  // 2^16 mod d
+  for (const std::uint32_t d : divisors) {
+    steps.push_back((1u << 16) % d);
+  }
+  DivisorSetUpValues values{inverses.data(), remainders.data(), bounds.data()};
+  Mismatches mismatches;
+  for (std::uint32_t high = 0; high < highs && high < kHighs; ++high) {
+    if (setUp(divisors.data(), count, high, values) != 16) {
+      std::printf("skipped: the %s path sets up nothing per block\n", argv[1]);
+      return kSkipped;
+    }
+    check(high, divisors, inverses, remainders, bounds, steps, expected, mismatches);
+  }
+  std::printf("%s: every odd d below 2^16 with H below %u, %llu wrong values\n", argv[1],
+              highs < kHighs ? highs : kHighs, static_cast<unsigned long long>(mismatches.count));
+  return mismatches.count == 0 ? 0 : 1;
+}
