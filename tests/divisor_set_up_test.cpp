@@ -1,5 +1,6 @@
 // Proves a vector path's divisor set-up on every pair of an odd divisor d below 2^16 and a high
-// half H below 2^16 (2^31 pairs): x, r and B exactly as their definitions give them.
+// half H below 2^16 (2^31 pairs): x, r and B exactly as their definitions give them, and r and B
+// for H + 1 as a block that spans a multiple of 2^16 derives them.
 //
 //   divisor_set_up_test <path> [highs]   check H = 0 ... highs - 1 (default all 65536); exit 77
 //                                        when this processor or build lacks the path or it sets
@@ -44,27 +45,54 @@ struct Mismatches {
   }
 };
 
+// What the path set up for one H, for every odd d.
+struct SetUpValues {
+  explicit SetUpValues(std::size_t count)
+      : inverses(count),
+        remainders(count),
+        bounds(count),
+        nextRemainders(count),
+        nextBounds(count) {}
+
+  DivisorSetUpValues arrays() {
+    return {inverses.data(), remainders.data(), bounds.data(), nextRemainders.data(),
+            nextBounds.data()};
+  }
+
+  std::vector<std::uint32_t> inverses, remainders, bounds, nextRemainders, nextBounds;
+};
+
+// Whether B = floor((65535 - r) / d), without dividing.
+bool isBound(std::uint32_t b, std::uint32_t r, std::uint32_t d) {
+  return b * d <= 65535 - r && 65535 - r < b * d + d;
+}
+
 // Checks one H's set-up of every odd d against the running remainders, which it then moves on
-// to H + 1.
-void check(std::uint32_t high, const std::vector<std::uint32_t>& divisors,
-           const std::vector<std::uint32_t>& inverses, const std::vector<std::uint32_t>& remainders,
-           const std::vector<std::uint32_t>& bounds, const std::vector<std::uint32_t>& steps,
-           std::vector<std::uint32_t>& expected, Mismatches& mismatches) {
+// to H + 1 (steps[i] = 2^16 mod d).
+void check(std::uint32_t high, const std::vector<std::uint32_t>& divisors, const SetUpValues& got,
+           const std::vector<std::uint32_t>& steps, std::vector<std::uint32_t>& expected,
+           Mismatches& mismatches) {
   for (std::size_t i = 0; i < divisors.size(); ++i) {
     const std::uint32_t d = divisors[i];
     const std::uint32_t r = expected[i];
-    if ((d * inverses[i] & 0xFFFF) != 1) {
-      mismatches.report(d, high, "x", inverses[i]);
+    if ((d * got.inverses[i] & 0xFFFF) != 1) {
+      mismatches.report(d, high, "x", got.inverses[i]);
     }
-    if (remainders[i] != r) {
-      mismatches.report(d, high, "r", remainders[i]);
+    if (got.remainders[i] != r) {
+      mismatches.report(d, high, "r", got.remainders[i]);
     }
-    const std::uint32_t b = bounds[i];
-    if (!(b * d <= 65535 - r && 65535 - r < b * d + d)) {
-      mismatches.report(d, high, "B", b);
+    if (!isBound(got.bounds[i], r, d)) {
+      mismatches.report(d, high, "B", got.bounds[i]);
     }
-    const std::uint32_t step = steps[i];
-    expected[i] = r >= step ? r - step : r + d - step;
+    expected[i] = r >= steps[i] ? r - steps[i] : r + d - steps[i];
+    if (high + 1 < kHighs) {
+      if (got.nextRemainders[i] != expected[i]) {
+        mismatches.report(d, high, "r for H + 1", got.nextRemainders[i]);
+      }
+      if (!isBound(got.nextBounds[i], expected[i], d)) {
+        mismatches.report(d, high, "B for H + 1", got.nextBounds[i]);
+      }
+    }
   }
 }
 
@@ -88,19 +116,20 @@ int main(int argc, char** argv) {
     divisors.push_back(d);
   }
   const auto count = static_cast<unsigned>(divisors.size());
-  std::vector<std::uint32_t> inverses(count), remainders(count), bounds(count), expected(count);
-  std::vector<std::uint32_t> steps;  // 2^16 mod d
+  std::vector<std::uint32_t> expected(count);  // r for the H being checked
+  std::vector<std::uint32_t> steps;            // 2^16 mod d
   for (const std::uint32_t d : divisors) {
     steps.push_back((1u << 16) % d);
   }
-  DivisorSetUpValues values{inverses.data(), remainders.data(), bounds.data()};
+  SetUpValues got(count);
+  DivisorSetUpValues values = got.arrays();
   Mismatches mismatches;
   for (std::uint32_t high = 0; high < highs && high < kHighs; ++high) {
     if (setUp(divisors.data(), count, high, values) != 16) {
       std::printf("skipped: the %s path sets up nothing per block\n", argv[1]);
       return kSkipped;
     }
-    check(high, divisors, inverses, remainders, bounds, steps, expected, mismatches);
+    check(high, divisors, got, steps, expected, mismatches);
   }
   std::printf("%s: every odd d below 2^16 with H below %u, %llu wrong values\n", argv[1],
               highs < kHighs ? highs : kHighs, static_cast<unsigned long long>(mismatches.count));

@@ -11,8 +11,8 @@
 // The sieve is a segmented sieve of Eratosthenes over odd numbers, one bit each, and the
 // segments are shared out among all the processor's cores. Each segment, a whole number of
 // wheel cycles like a bracket between two checkpoints, is walked as the walk walks a bracket,
-// by the walk's own code: up from its first candidate or down from its last, in blocks growing
-// from the first block's size to a whole block. The segments alternate in direction.
+// by the walk's own code: up from its first candidate or down from its last, in blocks of the
+// sizes the walk makes, which may span a multiple of 2^16. The segments alternate in direction.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -172,8 +172,12 @@ class Proof {
 
   template <typename Walk>
   void checkWalk(const Segment& segment, Walk walk, Tally& tally) {
+    // Blocks of every size the walk makes: sized for a few primes, as near an answer, to
+    // whole blocks.
+    constexpr std::uint32_t kPrimesWanted[] = {kWheelBlock, 1, kWheelBlock, 40, kWheelBlock, 300};
     std::uint32_t block[kWheelBlock];
-    while (const unsigned size = walk.nextBlock(block, kWheelBlock)) {
+    unsigned blocks = 0;
+    while (const unsigned size = walk.nextBlock(block, kPrimesWanted[blocks++ % 6])) {
       compare(segment, block, size, tally);
     }
   }

@@ -19,10 +19,13 @@ inline constexpr std::uint32_t kSmallPrimes[11] = {0, 2, 3, 5, 7, 11, 13, 17, 19
 inline constexpr std::uint32_t kWheelSteps[8] = {4, 2, 4, 2, 4, 6, 2, 6};
 
 // The wheel test decides candidates a block at a time, so that they share the work that
-// depends on the divisors and the block's high half alone: a block never holds more than
-// kWheelBlock candidates, nor spans a multiple of 2^16. Its size follows the primes the walk
-// still wants (WheelWalk::nextBlock): many candidates while the answer is far, few near it.
+// depends on the divisors and the block's high halves alone: one set-up for the high half
+// b / 2^16 of its first candidate, and a few operations more for the next (the kernels' body,
+// wheel_kernel_body.inc, has why). A block holds at most kWheelBlock candidates, so it spans at
+// most one multiple of 2^16; its size follows the primes the walk still wants
+// (WheelWalk::nextBlock): many candidates while the answer is far, few near it.
 constexpr unsigned kWheelBlock = 2048;
+static_assert(kWheelBlock * 30 / 8 + 30 < 65536, "a block spans at most one multiple of 2^16");
 
 // Which candidates of a block are prime: bit j % 64 of words[j / 64] stands for candidate j.
 struct WheelBlockPrimes {
@@ -45,13 +48,11 @@ class WheelWalk {
   WheelWalk(std::uint32_t b, std::uint32_t w, std::uint32_t end) : b_(b), w_(w), end_(end) {}
 
   // Fills block with the walk's next candidates and returns how many: 0 once it reaches end.
-  // They share their high half b / 2^16, and they are about as many as the primes still wanted
-  // take (blockSizeFor).
+  // They are about as many as the primes still wanted take (blockSizeFor).
   unsigned nextBlock(std::uint32_t (&block)[kWheelBlock], std::uint32_t primesWanted) {
     const unsigned size = blockSizeFor(primesWanted);
-    const std::uint32_t high = b_ >> 16;
     unsigned count = 0;
-    for (; count < size && (kUpwards ? b_ < end_ : b_ > end_) && b_ >> 16 == high; ++count) {
+    for (; count < size && (kUpwards ? b_ < end_ : b_ > end_); ++count) {
       block[count] = b_;
       if (kUpwards) {
         b_ += kWheelSteps[w_];
@@ -67,10 +68,10 @@ class WheelWalk {
  private:
   // Among the numbers coprime to 30 near b, about one in ln(b) * 8 / 30 = 0.185 log2(b) is
   // prime; 3 / 16 of b's bit count is a little more. A block holds the candidates that the
-  // primes wanted take on average, a quarter more and kBlockMargin: a walk seldom needs a
-  // block after one that its wanted primes filled, and each block's set-up, which costs about
-  // as much as deciding a few dozen candidates, is paid seldom near the answer.
-  static constexpr unsigned kBlockMargin = 16;
+  // primes wanted take on average, with a margin of their square root (about half the spread of
+  // that count) and kBlockMargin: each candidate past the answer costs its test, and a block
+  // after one that fell short costs a set-up, about as much as a dozen primes' tests.
+  static constexpr unsigned kBlockMargin = 8;
   unsigned blockSizeFor(std::uint32_t primesWanted) const {
     unsigned bits = 0;
     for (std::uint32_t v = b_; v != 0; v >>= 1) {
@@ -78,8 +79,8 @@ class WheelWalk {
     }
     const std::uint32_t wanted = std::min<std::uint32_t>(primesWanted, kWheelBlock);
     const std::uint32_t candidates = wanted * bits * 3 / 16;
-    return static_cast<unsigned>(
-        std::min<std::uint32_t>(candidates + candidates / 4 + kBlockMargin, kWheelBlock));
+    return static_cast<unsigned>(std::min<std::uint32_t>(
+        candidates + integerSquareRoot(candidates) + kBlockMargin, kWheelBlock));
   }
 
   std::uint32_t b_;
