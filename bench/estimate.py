@@ -14,9 +14,13 @@ measured follow on lines that start with #; with --table, a Markdown table of th
 It fails where a path falls short of its target, the least times fewer cycles than the division
 loop that it must take.
 
-The path: its candidate loop, its set-up of a visit (setUpVisit) and its full test
-(dividedInVisitExactly), each in llvm-mca's steady state over 1000 iterations, times the
-query's candidate-visits, set-ups and composites (each composite takes the full test once).
+The path: its candidate loop, its set-up and, in 32-bit lanes, its full test, each in llvm-mca's
+steady state over 1000 iterations, times the query's candidate-visits, set-ups and composites
+(each composite takes the full test once). In 16-bit lanes (wheel_kernel_body.inc) the loop is
+a candidate's round of kVisitsPerRound visits, taken as one visit of all the round's divisors,
+and its set-up as many set-ups of a divisor vector (divisorsOf) as the round has vectors; in
+32-bit lanes (wheel_kernel_body_u32.inc) it is a visit, set up by setUpVisit, and its full test
+dividedInVisitExactly.
 The division loop: its loop's cycles per division, times the query's divisor tests.
 
 The candidate loop is taken from the disassembly of the path's primesAmong: the smallest region
@@ -35,7 +39,8 @@ import tempfile
 from dataclasses import dataclass
 
 QUERY = "last_bracket_worst"  # the worst query: the longest walk of the last bracket
-VECTORS_PER_VISIT = 16  # multiplications a visit: one a vector of divisors
+VECTORS_PER_VISIT = 16  # multiplications a visit in 32-bit lanes: one a vector of divisors
+VECTORS_PER_ROUND = 16  # in 16-bit lanes: kVisitsPerRound visits of two vectors
 OBJDUMP = os.environ.get("LLVM_OBJDUMP", "llvm-objdump-19")
 MCA = os.environ.get("LLVM_MCA", "llvm-mca-19")
 
@@ -49,6 +54,7 @@ class Architecture:
     call: str
     ret: str
     vector_multiply: str  # 32-bit lanes, four to a vector
+    vector_multiply16: str  # 16-bit lanes, eight to a vector
     scalar_multiply: str
     divide: str
     divide_flags: list  # compile flags of a processor that has a divide instruction
@@ -56,25 +62,26 @@ class Architecture:
 
 ARCHITECTURES = {
     "arm64": Architecture(
-        "aarch64", [], r"b|b\.\w+|cbn?z|tbn?z", r"b", r"bl", r"ret", r"mul", r"$^", r"udiv", []),
+        "aarch64", [], r"b|b\.\w+|cbn?z|tbn?z", r"b", r"bl", r"ret", r"mul", r"mul", r"$^", r"udiv",
+        []),
     # Debian's armhf code is Thumb-2.
     "armhf": Architecture(
         "thumbv7-linux-gnueabihf", ["--mattr=+neon,+hwdiv"],
         r"(b|b(eq|ne|cs|hs|cc|lo|mi|pl|vs|vc|hi|ls|ge|lt|gt|le))(\.w|\.n)?|cbn?z", r"b(\.w|\.n)?",
-        r"blx?", r"bx", r"vmul\.i32", r"mul|muls|mla", r"udiv",
+        r"blx?", r"bx", r"vmul\.i32", r"vmul\.i16", r"mul|muls|mla", r"udiv",
         ["-mcpu=cortex-a72"]),
     "ppc64el": Architecture(
         "powerpc64le", ["--mcpu=pwr9"],
         r"(b|bc|bt|bf|bdnz|bdz|beq|bne|blt|bgt|ble|bge|bso|bns|bun|bnu)[+-]?", r"b", r"bl", r"blr",
-        r"vmuluwm", r"mullw", r"divwu|divdu", []),
+        r"vmuluwm", r"vmladduhm", r"mullw", r"divwu|divdu", []),
     "s390x": Architecture(
         "s390x", ["--mcpu=z15"],
         r"j|jg|j(n?[ehlo]|n?[hl]e|n?lh|nhe|nle)|jg\w+|brc|brcl|brctg?|c[lg]*r?i?j\w*", r"jg?",
-        r"brasl|basr", r"br", r"vmlf", r"msr?|msfi", r"dlg?r?", []),
+        r"brasl|basr", r"br", r"vmlf", r"vmlhw", r"msr?|msfi", r"dlg?r?", []),
     "riscv64": Architecture(
         "riscv64", ["--mattr=+m,+a,+f,+d,+c"],
         r"j|beqz?|bnez?|bltu?|bgeu?|bgtu?|bleu?|blez|bgez|bltz|bgtz", r"j", r"jalr?|call", r"ret",
-        r"$^", r"mulw?", r"(div|rem)uw?", []),
+        r"$^", r"$^", r"mulw?", r"(div|rem)uw?", []),
 }
 
 # Each model, the architecture whose code it runs, the path that code takes there, and the least
@@ -220,8 +227,26 @@ class PathLoops:
     divisors_per_visit: int
 
 
+def round_loops(obj, arch, path, kernel):
+    """A kernel in 16-bit lanes: a candidate's round, and its set-up."""
+    isa = ARCHITECTURES[arch]
+    region = smallest_loop(
+        kernel, arch, lambda r: count(r, isa.vector_multiply16) >= VECTORS_PER_ROUND)
+    if region is None:
+        fail(f"no candidate loop in {path}'s decidePending ({obj})")
+    loop = without_exits(region, arch)
+    vectors = count(loop, isa.vector_multiply16)
+    set_up = function_named(obj, arch, rf"^nthprime::{path}::.*::divisorsOf\(")
+    if not set_up:
+        fail(f"the compiler inlined {path}'s divisorsOf on {arch}: it cannot be measured apart")
+    return PathLoops(loop, straight(set_up, arch) * vectors, [], 8 * vectors)
+
+
 def path_loops(obj, arch, path):
     isa = ARCHITECTURES[arch]
+    rounds = function_named(obj, arch, rf"^nthprime::{path}::.*::decidePending\(")
+    if rounds:
+        return round_loops(obj, arch, path, rounds)
     kernel = function_named(obj, arch, rf"^nthprime::{path}::primesAmong\(")
 
     def multiplications(region):  # a vector's are four lanes'; scalar ones count where none

@@ -28,14 +28,13 @@ if [ -z "$replay" ]; then
   replay=build/bench/bench/walk_replay
 fi
 
-# Each path's divisors a visit: in 16-bit lanes two vectors of 8 (SSE2), 16 (AVX2) and 32
-# (AVX-512) divisors, set up a round at a time (wheel_kernel_body.inc); in 32-bit lanes sixteen
-# vectors of four (NEON, and the other kernels with a vector unit) or of one (the generic kernel
-# in general registers), set up a visit at a time (wheel_kernel_body_u32.inc).
-paths=("SSE2|16|setups_in_rounds" "AVX2|32|setups_in_rounds" "AVX-512|64|setups_in_rounds"
-  "NEON, NEON32, z13, generic in a vector unit|64|setups"
+# Each path's divisors a visit: in 16-bit lanes two vectors of 8 (SSE2, NEON, NEON32, z13 and
+# the generic kernel in a vector unit), 16 (AVX2) and 32 (AVX-512) divisors, set up a round at a
+# time (wheel_kernel_body.inc); in 32-bit lanes sixteen vectors of one (the generic kernel in
+# general registers), set up a visit at a time (wheel_kernel_body_u32.inc).
+paths=("SSE2, NEON, NEON32, z13, generic in a vector unit|16|setups_in_rounds"
+  "AVX2|32|setups_in_rounds" "AVX-512|64|setups_in_rounds"
   "generic in general registers|16|setups")
-
 # A number as the documents write it: digits grouped by commas from 10,000 on.
 grouped() {
   if [ "$1" -ge 10000 ]; then
@@ -68,8 +67,8 @@ block=$(
     "and tries each against every wheel divisor up to its square root:" \
     "$(grouped "${value[divisors_first_prime]}") divisors for the first," \
     "$(grouped "${value[divisors_answer]}") for the last."
-  echo "The walk hands the wheel test blocks of ${value[first_block]} candidates at first," \
-    "doubling up to ${value[largest_block]};" \
+  echo "The walk hands the wheel test blocks sized by the primes it still wants:" \
+    "the first of ${value[first_block]} candidates, the largest of ${value[largest_block]};" \
     "\`walk_replay\` (below) counts what the kernels do for it:" \
     "$(grouped "${value[blocks]}") blocks, $(grouped "${value[candidates]}") candidates," \
     "$(grouped "${value[primes]}") of them prime, and on each path:"
