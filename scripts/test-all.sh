@@ -10,6 +10,10 @@
 # tested under qemu-user (with the estimate of their paths from llvm-mca-19), the Debian packages
 # of all seven and the Windows zip (each built twice, to the same bytes), and two minutes of
 # fuzzing the dialogue.
+#
+# As root, or as a user with sudo. It adds Debian's i386 architecture (for Wine's 32-bit loader)
+# and installs the packages of the apt-get line below; the whole run took 30 to 50 minutes on 2
+# cores at commit 03f237f (docs/building.md#testing says more).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
