@@ -32,11 +32,16 @@ for page in docs/*.md; do
   grep -qF "]($page)" README.md || fail "README.md does not link $page"
 done
 
-# A fresh Debian has no sudo for root: every sudo before apt goes through $(command -v sudo),
-# which is sudo for a user and nothing for root.
+# A fresh Debian has no sudo for root: every sudo before apt, and every apt command that starts
+# a line of a code block, goes through $(command -v sudo), which is sudo for a user and nothing
+# for root.
 while IFS= read -r line; do
   fail "an apt command for users with sudo only: $line"
 done < <(grep -Hn 'sudo apt' README.md docs/*.md | grep -vF '$(command -v sudo) apt' || true)
+while IFS= read -r line; do
+  fail "an apt command in a code block without \$(command -v sudo): $line"
+done < <(awk '/^```/ { inside = !inside; next } inside && /^ *apt(-get)? / { print FILENAME ":" FNR ": " $0 }' \
+  README.md docs/*.md)
 
 # The paths and architectures, named where users look for them: README.md's requirements
 # (compared in lower case without hyphens, so AVX-512 names avx512) and docs/linux.md.
