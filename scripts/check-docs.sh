@@ -3,7 +3,8 @@
 # quick test, every test), each on a line of its own inside a code block, in its first 50; its
 # apt lines work for root and for a user; it links every page of docs/ and shows the speed table
 # of docs/performance.md as it is there; its requirements and docs/linux.md name every wheel path
-# of wheel_paths.def and every architecture of a deb-<arch> preset; every count of checkpoints in
+# of wheel_paths.def and every architecture of a deb-<arch> preset; the pages name every file of
+# the zip that scripts/check-packages.sh expects; every count of checkpoints in
 # the pages is the table's; every relative link of README.md and docs/*.md leads to a file, and
 # to a heading of it where the link names one; and the Debian package's copyright file and the
 # manual page name LICENSE's copyright holder, and the copyright file carries its text.
@@ -63,6 +64,17 @@ for architecture in amd64 $architectures; do
 done
 for architecture in $architectures; do
   grep -q "^| $architecture |" docs/linux.md || fail "docs/linux.md's table has no row for $architecture"
+done
+
+# The zip's files, as scripts/check-packages.sh holds the zip to them, each named where the
+# pages say what the zip holds: docs/windows.md's "What is shipped" and docs/building.md's row.
+zipped=$(sed -n 's/^zipped=(\(.*\))$/\1/p' scripts/check-packages.sh | grep -o '/[^"/]*"' | tr -d '/"')
+[ -n "$zipped" ] || fail "no list of the zip's files (zipped=(...)) in scripts/check-packages.sh"
+shipped=$(awk '/^## / { inside = ($0 == "## What is shipped") } inside' docs/windows.md)
+zip_row=$(grep '^| `nthprime-.*\.zip` |' docs/building.md || true)
+for file in $zipped; do
+  grep -qF -- "$file" <<<"$shipped" || fail "docs/windows.md's 'What is shipped' does not name $file"
+  grep -qF -- "$file" <<<"$zip_row" || fail "docs/building.md's row of the zip does not name $file"
 done
 
 # Every count of checkpoints in the pages is the table's.
