@@ -53,7 +53,6 @@ paths=$(sed -n 's/^NTHPRIME_WHEEL_PATH([^,]*, *\([a-z0-9]*\),.*/\1/p' src/prime/
 [ -n "$paths" ] || fail "no wheel path found in src/prime/include/wheel_paths.def"
 for path in $paths; do
   grep -qw -- "$path[a-z]*" <<<"$requirements" || fail "README.md's requirements do not name the wheel path $path"
-  [[ $path == avx512 || $path == avx2 || $path == sse2 ]] && continue  # the x86 paths: docs/windows.md
   grep -qw -- "$path" <<<"$linux_page" || fail "docs/linux.md does not name the wheel path $path"
 done
 architectures=$(grep -o '"name": *"deb-[a-z0-9]*"' CMakePresets.json | sed 's/.*"deb-\([a-z0-9]*\)"/\1/' | sort -u)
