@@ -1,5 +1,13 @@
 # Install rules of the search library for other projects (component `development`): its header,
 # the static archive, the CMake package nthprime (target nthprime::search) and nthprime.pc.
+# Under the prefix /usr on Debian, GNUInstallDirs gives the library folder of Debian's
+# multiarch layout, lib/<triplet>, but not to a cross build: there the compiler's own library
+# architecture names it.
+if(CMAKE_CROSSCOMPILING AND NOT DEFINED CMAKE_INSTALL_LIBDIR AND CMAKE_LIBRARY_ARCHITECTURE
+    AND CMAKE_INSTALL_PREFIX MATCHES "^/usr/?$" AND EXISTS /etc/debian_version)
+  set(CMAKE_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE} CACHE PATH
+    "Object code libraries (lib/${CMAKE_LIBRARY_ARCHITECTURE})")
+endif()
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 

@@ -1,5 +1,5 @@
 // The consumer's checks of nthprime's answers against its own sieve of the small numbers, and
-// against the largest prime below 2^32, in every rounding mode a host program may have set.
+// near 2^32 against trial division in every rounding mode a host program may have set.
 #include "prime_checks.hpp"
 
 #include <algorithm>
@@ -84,10 +84,12 @@ int countWrongLargeAnswers() {
 
 int countWrongAnswers() {
   const std::vector<bool> isPrime = sieveIsPrime();
-  int wrong = 0;
+  int wrong = countWrongSmallAnswers(isPrime);
+  // The same answers whatever rounding mode the host has set: the square roots that bound the
+  // divisors are the part a mode could change.
   for (const int mode : {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO}) {
     std::fesetround(mode);
-    wrong += countWrongSmallAnswers(isPrime) + countWrongLargeAnswers();
+    wrong += countWrongLargeAnswers();
   }
   std::fesetround(FE_TONEAREST);
   return wrong;
