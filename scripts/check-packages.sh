@@ -222,7 +222,8 @@ $libdir/pkgconfig/nthprime.pc
 
   # The compiler of the preset's build, static where the programs are run by an emulator.
   local compiler static=()
-  compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "build/$preset/CMakeCache.txt")
+  compiler=$(sed -n 's/^set(CMAKE_CXX_COMPILER "\(.*\)")$/\1/p' "build/$preset"/CMakeFiles/*/CMakeCXXCompiler.cmake)
+  [ -x "$compiler" ] || fail "no compiler found for the preset $preset"
   [ $# -eq 0 ] || static=(-static)
   local program=$root.consumer
   # shellcheck disable=SC2046 # pkg-config's words are the compiler's arguments

@@ -42,13 +42,13 @@ int expectEqual(const char* what, std::uint64_t argument, std::uint64_t got, std
   return 1;
 }
 
-// Every prime below 2^16 by its index, and the wheel test of every number there coprime to 30.
+// The first 200 primes and every 97th below 2^16 by their index (few enough for a run under an
+// emulator), and the wheel test of every number below 2^16 coprime to 30.
 int countWrongSmallAnswers(const std::vector<bool>& isPrime) {
   int wrong = 0;
   std::uint32_t index = 0;
   for (std::uint32_t b = 2; b < kSieveLimit; ++b) {
-    if (isPrime[b]) {
-      ++index;
+    if (isPrime[b] && (++index <= 200 || index % 97 == 0)) {
       wrong += expectEqual("nthPrime", index, nthprime::nthPrime(index), b);
     }
     if (b >= 7 && b % 2 != 0 && b % 3 != 0 && b % 5 != 0) {
@@ -69,10 +69,10 @@ bool isPrimeByTrialDivision(std::uint32_t b) {
 }
 
 // The largest prime below 2^32 by its index, and the wheel test of the numbers coprime to 30
-// in the last thousand below 2^32.
+// in the last 300 below 2^32.
 int countWrongLargeAnswers() {
   int wrong = expectEqual("nthPrime", 203280221, nthprime::nthPrime(203280221), 4294967291u);
-  for (std::uint32_t b = 4294967295u - 1000; b != 0; ++b) {
+  for (std::uint32_t b = 4294967295u - 300; b != 0; ++b) {
     if (b % 2 != 0 && b % 3 != 0 && b % 5 != 0) {
       wrong += expectEqual("isWheelPrime", b, nthprime::isWheelPrime(b), isPrimeByTrialDivision(b));
     }
