@@ -1,5 +1,6 @@
 # Install rules of the search library for other projects (component `development`): its header,
 # the static archive, the CMake package nthprime (target nthprime::search) and nthprime.pc.
+
 # Under the prefix /usr on Debian, GNUInstallDirs gives the library folder of Debian's
 # multiarch layout, lib/<triplet>, but not to a cross build: there the compiler's own library
 # architecture names it.
