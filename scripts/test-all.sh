@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the tests need on Debian 12 and runs every test: the plain CMake build with make
-# and nthprime added to another project, clang-format and clang-tidy, the release build with the
+# Installs what the tests need on Debian 12 and runs every test: the plain CMake build with make,
+# clang-format and clang-tidy, the release build with the
 # oracle and table checks, the checks of the vector kernels' objects and the program on emulated
 # x86 processors (qemu), every vector path on every candidate below 2^32, a short benchmark
 # pass, the same suite (less its slow cases) built by clang and under ASan and UBSan, the 64-bit
@@ -8,8 +8,9 @@
 # 32-bit one under Wine (where this machine runs 32-bit programs), the Linux programs of the
 # other architectures Debian ships (i386, arm64, armhf, ppc64el, s390x, riscv64) cross-built and
 # tested under qemu-user (with the estimate of their paths from llvm-mca-19), the Debian packages
-# of all seven and the Windows zip (each built twice, to the same bytes), and two minutes of
-# fuzzing the dialogue.
+# of all seven with their -dev packages and the Windows zip (each built twice, to the same bytes),
+# a small project that uses the library five ways (add_subdirectory, FetchContent, an installed
+# prefix, pkg-config, the -dev package), and two minutes of fuzzing the dialogue.
 #
 # As root, or as a user with sudo. It adds Debian's i386 architecture (for Wine's 32-bit loader)
 # and installs the packages of the apt-get line below; the whole run took 30 to 50 minutes on 2
@@ -40,10 +41,10 @@ $sudo env DEBIAN_FRONTEND=noninteractive \
   g++-i686-linux-gnu g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-powerpc64le-linux-gnu \
   g++-s390x-linux-gnu g++-riscv64-linux-gnu qemu-user python3 \
   clang libclang-rt-14-dev valgrind time \
-  clang-tidy clang-format lintian man-db dpkg-dev file unzip llvm-19 >/dev/null
+  clang-tidy clang-format lintian man-db dpkg-dev file unzip llvm-19 pkg-config git >/dev/null
 
 # The conventional flow (Unix Makefiles, no preset): the program and its manual page, no test
-# dependency looked for; and a project that adds nthprime with add_subdirectory.
+# dependency looked for.
 bash scripts/check-plain-build.sh
 
 cmake --preset default
@@ -152,6 +153,11 @@ bash bench/estimate.sh --check
 # The Debian packages and the Windows zip: lintian, their files, the packaged programs and the
 # manual page.
 bash scripts/check-packages.sh
+
+# The library as other projects use it: a consumer built with add_subdirectory (no build type,
+# and yet optimised), FetchContent, find_package on an installed prefix and on the extracted
+# libnthprime-dev package (reusing the package just built), and pkg-config.
+bash scripts/check-consumers.sh
 
 # Differential fuzzing of the dialogue (clang, libFuzzer): the committed corpus replayed once,
 # then two minutes of fuzzing on a scratch copy of it; any finding fails the run.
