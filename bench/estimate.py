@@ -96,7 +96,7 @@ MODELS = [
     ("s390x", "z15", "z13", 20),
     ("s390x", "z196", "generic", 8),
     ("riscv64", "sifive-u74", "generic", 4),
-    ("armel", "cortex-a72", "neon32", 0),
+    ("armel", "cortex-a72", "neon32", 15),
 ]
 # mipsel and mips64el are not estimated: llvm-mca-19's one MIPS processor model, P5600, stops
 # at a plain addu ("unable to resolve scheduling class"), and LLVM models no 64-bit MIPS core.
