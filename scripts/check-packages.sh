@@ -23,6 +23,9 @@ deb_packages=(
   "deb-ppc64el ppc64el qemu-ppc64le"
   "deb-s390x s390x qemu-s390x"
   "deb-riscv64 riscv64 qemu-riscv64"
+  "deb-armel armel qemu-arm"
+  "deb-mipsel mipsel qemu-mipsel"
+  "deb-mips64el mips64el qemu-mips64el"
 )
 
 # Builds every package into build/packages (the Windows program with the cmake options given).

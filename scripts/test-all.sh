@@ -6,11 +6,12 @@
 # pass, the same suite (less its slow cases) built by clang and under ASan and UBSan, the 64-bit
 # Windows program cross-built with MinGW-w64 and tested under wine64 (on every machine) and the
 # 32-bit one under Wine (where this machine runs 32-bit programs), the Linux programs of the
-# other architectures Debian ships (i386, arm64, armhf, ppc64el, s390x, riscv64) cross-built and
-# tested under qemu-user (with the estimate of their paths from llvm-mca-19), the Debian packages
-# of all seven with their -dev packages and the Windows zip (each built twice, to the same bytes),
-# a small project that uses the library five ways (add_subdirectory, FetchContent, an installed
-# prefix, pkg-config, the -dev package), and two minutes of fuzzing the dialogue.
+# other architectures Debian ships (i386, arm64, armhf, ppc64el, s390x, riscv64, armel, mipsel,
+# mips64el) cross-built and tested under qemu-user (with the estimate of their paths from
+# llvm-mca-19), the Debian packages of all ten with their -dev packages and the Windows zip (each
+# built twice, to the same bytes), a small project that uses the library five ways
+# (add_subdirectory, FetchContent, an installed prefix, pkg-config, the -dev package), and two
+# minutes of fuzzing the dialogue.
 #
 # As root, or as a user with sudo. It adds Debian's i386 architecture (for Wine's 32-bit loader)
 # and installs the packages of the apt-get line below; the whole run took 30 to 50 minutes on 2
@@ -39,7 +40,8 @@ $sudo env DEBIAN_FRONTEND=noninteractive \
   cmake ninja-build make g++ libgtest-dev googletest libbenchmark-dev libprimesieve-dev libprimecount-dev \
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine32:i386 wine64 \
   g++-i686-linux-gnu g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-powerpc64le-linux-gnu \
-  g++-s390x-linux-gnu g++-riscv64-linux-gnu qemu-user python3 \
+  g++-s390x-linux-gnu g++-riscv64-linux-gnu g++-arm-linux-gnueabi g++-mipsel-linux-gnu \
+  g++-mips64el-linux-gnuabi64 qemu-user python3 \
   clang libclang-rt-14-dev valgrind time \
   clang-tidy clang-format lintian man-db dpkg-dev file unzip llvm-19 pkg-config git >/dev/null
 
@@ -141,7 +143,7 @@ fi
 # machine: its unit tests, the dialogue cases, each vector path on a sample of the candidates,
 # and the path it picks on emulated processors with and without a vector unit. i686 runs the
 # kernels' 32-bit code (qemu has SSE2 and AVX2, no AVX-512); s390x is big-endian.
-for arch in i686 arm64 armhf ppc64el s390x riscv64; do
+for arch in i686 arm64 armhf ppc64el s390x riscv64 armel mipsel mips64el; do
   cmake --preset "linux-$arch"
   cmake --build --preset "linux-$arch"
   ctest --preset "linux-$arch"
