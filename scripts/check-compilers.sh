@@ -28,7 +28,7 @@ cross_compilers=(i686-linux-gnu-g++-11 aarch64-linux-gnu-g++-11 arm-linux-gnueab
 native_targets=(nthprime search_test table_test contract_test dialogue_test number_reader_test
   wheel_paths_test exhaustive_test kernel_check_sample text_input_probe dialogue_replay)
 native_labels='^(unit|dialogue|build|sample)$'
-whole_suite_compiler=$(readlink -f "$(command -v clang++)")
+whole_suite_compiler=$(readlink -f "$(command -v clang++ || true)")
 
 # "a, b and c" of the arguments.
 in_words() {
@@ -51,6 +51,8 @@ readme_block() {
   echo '<!-- scripts/check-compilers.sh: end -->'
 }
 
+command -v dpkg-architecture >/dev/null ||
+  { echo "check-compilers: needs dpkg-architecture (package dpkg-dev)" >&2 && exit 1; }
 if [ "${1:-}" = --write-readme ]; then
   readme_block | bash scripts/doc-block.sh write README.md scripts/check-compilers.sh
   echo "check-compilers: wrote the list of compilers into README.md"
@@ -116,18 +118,27 @@ selected=("$@")
 if [ ${#selected[@]} -eq 0 ]; then
   selected=("${native_compilers[@]}" "${cross_compilers[@]}")
 fi
+missing=()
+for compiler in "${selected[@]}"; do
+  if [[ " ${native_compilers[*]} ${cross_compilers[*]} " != *" $compiler "* ]]; then
+    echo "check-compilers: $compiler is in neither list" >&2
+    exit 2
+  fi
+  command -v "$compiler" >/dev/null || missing+=("$compiler")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "check-compilers: not installed: ${missing[*]} (the apt-get line of scripts/test-all.sh" \
+    "installs them)" >&2
+  exit 1
+fi
 
 results=()
 failed=0
 started=$SECONDS
 for compiler in "${selected[@]}"; do
+  check=check_cross
   if [[ " ${native_compilers[*]} " == *" $compiler "* ]]; then
     check=check_native
-  elif [[ " ${cross_compilers[*]} " == *" $compiler "* ]]; then
-    check=check_cross
-  else
-    echo "check-compilers: $compiler is in neither list" >&2
-    exit 2
   fi
   echo "check-compilers: $compiler"
   log=$root/$compiler.log
