@@ -8,7 +8,7 @@
 # Release, every warning an error) and runs the unit tests, the dialogue cases, the kernel
 # object checks and every vector path on the samples of the whole range (labels unit, dialogue,
 # build and sample; the slow cases left out). Debian's default clang++ runs its whole suite
-# instead, less the slow and exhaustive cases: the build of the `clang` preset. Each cross
+# instead, less the slow and exhaustive cases, as the `clang` preset does. Each cross
 # compiler builds the kernels of its processor, checks their objects and runs each path on
 # every candidate below 2^20 and in the last 2^20 below 2^32, under qemu-user. Every entry runs,
 # then the results are listed; a failure fails the run. COMPILER names entries to run alone.
