@@ -3,7 +3,8 @@
 # clang-format and clang-tidy, the release build with the
 # oracle and table checks, the checks of the vector kernels' objects and the program on emulated
 # x86 processors (qemu), every vector path on every candidate below 2^32, a short benchmark
-# pass, the same suite (less its slow cases) built by clang and under ASan and UBSan, the 64-bit
+# pass, the compiler matrix (every GCC and Clang of Debian 12, the default clang with the whole
+# suite less its slow cases), the suite under ASan and UBSan, the 64-bit
 # Windows program cross-built with MinGW-w64 and tested under wine64 (on every machine) and the
 # 32-bit one under Wine (where this machine runs 32-bit programs), the Linux programs of the
 # other architectures Debian ships (i386, arm64, armhf, ppc64el, s390x, riscv64, armel, mipsel,
@@ -43,6 +44,8 @@ $sudo env DEBIAN_FRONTEND=noninteractive \
   g++-s390x-linux-gnu g++-riscv64-linux-gnu g++-arm-linux-gnueabi g++-mipsel-linux-gnu \
   g++-mips64el-linux-gnuabi64 qemu-user python3 \
   clang libclang-rt-14-dev valgrind time \
+  g++-11 clang-13 clang-15 clang-16 clang-19 g++-11-i686-linux-gnu g++-11-aarch64-linux-gnu \
+  g++-11-arm-linux-gnueabihf g++-11-powerpc64le-linux-gnu g++-11-s390x-linux-gnu \
   clang-tidy clang-format lintian man-db dpkg-dev file unzip llvm-19 pkg-config git >/dev/null
 
 # The conventional flow (Unix Makefiles, no preset): the program and its manual page, no test
@@ -66,9 +69,9 @@ cmake --build --preset bench
 ./build/bench/bench/nthprime_bench --benchmark_filter='direct|checkpoint_edge|isWheelPrime|wheelTest' \
   --benchmark_min_time=0.05
 
-cmake --preset clang
-cmake --build --preset clang
-ctest --preset clang
+# Every GCC and Clang of Debian 12, each from a fresh build folder, and GCC 11 for the kernels
+# of the other processors; the default clang++ runs what the clang preset runs.
+bash scripts/check-compilers.sh
 
 # Without the vector kernels, as a compiler they are not written for builds it: the scalar
 # loop alone, picked by the same dispatch.
