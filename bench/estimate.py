@@ -78,6 +78,11 @@ ARCHITECTURES = {
         "s390x", ["--mcpu=z15"],
         r"j|jg|j(n?[ehlo]|n?[hl]e|n?lh|nhe|nle)|jg\w+|brc|brcl|brctg?|c[lg]*r?i?j\w*", r"jg?",
         r"brasl|basr", r"br", r"vmlf", r"vmlhw", r"msr?|msfi", r"dlg?r?", []),
+    # Debian's armel code is ARM (not Thumb); its NEON kernel is built for ARMv7-A.
+    "armel": Architecture(
+        "armv7-linux-gnueabi", ["--mattr=+neon,+hwdiv-arm"],
+        r"b(eq|ne|cs|hs|cc|lo|mi|pl|vs|vc|hi|ls|ge|lt|gt|le)?", r"b", r"blx?", r"bx",
+        r"vmul\.i32", r"vmul\.i16", r"mul|muls|mla", r"udiv", ["-mcpu=cortex-a72"]),
     "riscv64": Architecture(
         "riscv64", ["--mattr=+m,+a,+f,+d,+c"],
         r"j|beqz?|bnez?|bltu?|bgeu?|bgtu?|bleu?|blez|bgez|bltz|bgtz", r"j", r"jalr?|call", r"ret",
@@ -98,7 +103,10 @@ MODELS = [
     ("s390x", "z15", "z13", 20),
     ("s390x", "z196", "generic", 8),
     ("riscv64", "sifive-u74", "generic", 4),
+    ("armel", "cortex-a72", "neon32", 15),
 ]
+# mipsel and mips64el are not estimated: llvm-mca-19's one MIPS processor model, P5600, stops
+# at a plain addu ("unable to resolve scheduling class"), and LLVM models no 64-bit MIPS core.
 
 
 @dataclass

@@ -24,7 +24,7 @@ case $mode in
 esac
 
 builds=()
-for arch in arm64 armhf ppc64el s390x riscv64; do
+for arch in arm64 armhf ppc64el s390x riscv64 armel; do
   cmake --preset "linux-$arch" >/dev/null
   cmake --build --preset "linux-$arch" --target nthprime_kernels >/dev/null
   builds+=("build/linux-$arch")

@@ -1,5 +1,6 @@
 # Install rules of the program and its documents (component `program`) and the CPack set-up
-# of the Debian package and the Windows zip; see the package presets in CMakePresets.json.
+# of the Debian packages (the program's and the library's -dev) and the Windows zip; see the
+# package presets in CMakePresets.json. The library's own rules are cmake/library_install.cmake.
 include(GNUInstallDirs)
 
 if(WIN32)
@@ -40,6 +41,11 @@ else()
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
   install(FILES packaging/deb/copyright ${CMAKE_BINARY_DIR}/compressed/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT program)
+  # The -dev package carries the same copyright file and changelog under its own name.
+  if(NTHPRIME_INSTALL)
+    install(FILES packaging/deb/copyright ${CMAKE_BINARY_DIR}/compressed/changelog.gz
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/libnthprime-dev COMPONENT development)
+  endif()
   # Lintian rejects a statically linked program unless the package says why it is one.
   if(" ${CMAKE_EXE_LINKER_FLAGS} " MATCHES " -static ")
     install(FILES packaging/deb/lintian-overrides RENAME ${PROJECT_NAME}
@@ -51,14 +57,15 @@ set(CPACK_PACKAGE_NAME nthprime)
 set(CPACK_PACKAGE_VENDOR "Seed e7491fed maintainers")
 set(CPACK_PACKAGE_CONTACT
   "Seed e7491fed maintainers <maintainers@users.noreply.c-seed-e7491fed.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "print the n-th prime below 2^32")
-set(CPACK_PACKAGE_DESCRIPTION
-  "nthprime asks for an index n from 1 to 203280221 and prints the n-th prime
+# Each Debian package's description opens with its own summary line. CPack puts a project-wide
+# CPACK_PACKAGE_DESCRIPTION_SUMMARY before every component's description, so none is set.
+set(NTHPRIME_PROGRAM_DESCRIPTION "print the n-th prime below 2^32
+nthprime asks for an index n from 1 to 203280221 and prints the n-th prime
 below 2^32 with the milliseconds the search took. It sieves nothing at run
 time: it walks from the nearer of two built-in checkpoints (exact prime
 counts) over the numbers coprime to 30, testing each by trial division.")
-# Only the component `program`, also from builds that have the tests on.
-set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};program;/")
+# Only the components `program` and `development`, also from builds that have the tests on.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};ALL;/")
 set(CPACK_STRIP_FILES ON)
 # Reproducible packages: cpack sets SOURCE_DATE_EPOCH from the commit and writes in UTC before
 # it makes a package, and gives every staged folder rwxr-xr-x, whatever the umask, before it
@@ -75,9 +82,30 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# One Debian package a component: nthprime (the program) and, after Debian's convention for a
+# library's development files, libnthprime-dev. Its archive, CMake package and nthprime.pc are
+# in the architecture's own lib/<triplet> (GNUInstallDirs' libdir under /usr), as Debian's are.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL program)
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME nthprime)
+set(CPACK_DEBIAN_PROGRAM_DESCRIPTION "${NTHPRIME_PROGRAM_DESCRIPTION}")
+if(NTHPRIME_INSTALL)
+  list(APPEND CPACK_COMPONENTS_ALL development)
+  set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libnthprime-dev)
+  set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+  set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "n-th prime below 2^32 (development files)
+nthprime's search library finds the n-th prime below 2^32 for n from 1 to
+203280221, and tells whether a number coprime to 30 is prime, on the widest
+vector unit of the processor it runs on.
+.
+This package holds its C++17 header, the static library, the CMake package
+(find_package(nthprime), target nthprime::search) and nthprime.pc.")
+endif()
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
+  # The zip holds the program alone.
+  set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};program;/")
   # Only the 32-bit program is shipped; the 64-bit build is for tests, and a zip made from it
   # anyway must not pass for the 32-bit one.
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)

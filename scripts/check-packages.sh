@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Debian packages (this machine's, and the other architectures' cross-built) and the
-# Windows zip into build/packages and checks them: the same bytes from a second build, lintian,
-# the files each holds, their license, the packaged programs (each under its qemu), and the
-# manual page's rendering and examples.
+# Builds the Debian packages (this machine's, and the other architectures' cross-built: each
+# architecture's nthprime and libnthprime-dev) and the Windows zip into build/packages and
+# checks them: the same bytes from a second build, lintian, the files each holds, their license,
+# the packaged programs (each under its qemu), the manual page's rendering and examples, and a
+# small program built on each -dev package's files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,9 +12,9 @@ fail() {
   exit 1
 }
 
-# The Debian packages, one a line: the preset that configures, builds and packages it, its
-# architecture, and the command that runs its program here (the cross-built ones are static,
-# so qemu-user needs no -L).
+# The Debian packages, one a line: the preset that configures, builds and packages the
+# architecture's nthprime and libnthprime-dev, its architecture, and the command that runs its
+# programs here (the cross-built ones are static, so qemu-user needs no -L).
 deb_packages=(
   "deb $(dpkg --print-architecture)"
   "deb-arm64 arm64 qemu-aarch64"
@@ -22,6 +23,9 @@ deb_packages=(
   "deb-ppc64el ppc64el qemu-ppc64le"
   "deb-s390x s390x qemu-s390x"
   "deb-riscv64 riscv64 qemu-riscv64"
+  "deb-armel armel qemu-arm"
+  "deb-mipsel mipsel qemu-mipsel"
+  "deb-mips64el mips64el qemu-mips64el"
 )
 
 # Builds every package into build/packages (the Windows program with the cmake options given).
@@ -42,11 +46,12 @@ rm -rf build/packages
 build_packages
 
 debs=(build/packages/nthprime_*.deb)
+dev_debs=(build/packages/libnthprime-dev_*.deb)
 zips=(build/packages/nthprime-*-win32.zip)
-[[ ${#debs[@]} -eq ${#deb_packages[@]} && ${#zips[@]} -eq 1 ]] ||
-  fail "expected ${#deb_packages[@]} .debs and one .zip"
+[[ ${#debs[@]} -eq ${#deb_packages[@]} && ${#dev_debs[@]} -eq ${#deb_packages[@]} && ${#zips[@]} -eq 1 ]] ||
+  fail "expected ${#deb_packages[@]} .debs of the program, as many -dev ones and one .zip"
 zip=${zips[0]}
-ls -l "${debs[@]}" "$zip"
+ls -l "${debs[@]}" "${dev_debs[@]}" "$zip"
 
 # Reproducible: a copy of the tree at another path, with new file times, gives the same bytes
 # from fresh build folders, later and in another time zone (the Windows program built without
@@ -60,11 +65,11 @@ tar --exclude=./build -cf - . | tar -xmf - -C "$copy"
   export TZ=XYZ-5
   build_packages -DBUILD_TESTING=OFF >/dev/null
 )
-for package in "${debs[@]}" "$zip"; do
+for package in "${debs[@]}" "${dev_debs[@]}" "$zip"; do
   cmp "$package" "$copy/$package" || fail "a second build of $package differs"
 done
 echo "== reproducible"
-sha256sum "${debs[@]}" "$zip"
+sha256sum "${debs[@]}" "${dev_debs[@]}" "$zip"
 
 # Checks the Debian package of one architecture: lintian, its name, files and dependencies,
 # its copyright file, the versions its documents name, its program on one query and the manual
@@ -161,13 +166,84 @@ check_deb() {
   done
 }
 
+# Checks the -dev package of one architecture, made by the preset given: lintian, its name,
+# section, files and dependencies, its copyright file and changelog, the archive's objects
+# (the search library's and the kernels' of the preset's build), no path of this machine in
+# any file; and a program built on its files with the preset's compiler and pkg-config answers
+# right, run under the command given after the architecture, if any.
+check_dev_deb() {
+  local preset=$1 arch=$2
+  shift 2
+  local deb=build/packages/libnthprime-dev_${version}_$arch.deb
+  [ -f "$deb" ] || fail "no libnthprime-dev package for $arch"
+  [ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || fail "$deb is not labelled $arch"
+  [ "$(dpkg-deb -f "$deb" Section)" = libdevel ] || fail "$deb is not in the section libdevel"
+  [ -z "$(dpkg-deb -f "$deb" Depends)" ] || fail "$deb depends on other packages"
+  echo "== lintian $deb"
+  lintian --fail-on error "$deb"
+
+  echo "== dpkg-deb -c $deb"
+  dpkg-deb -c "$deb"
+  local triplet libdir
+  triplet=$(dpkg-architecture -f -a "$arch" -q DEB_HOST_MULTIARCH 2>/dev/null)
+  libdir=./usr/lib/$triplet
+  local expected="./usr/include/nthprime/nth_prime.hpp
+./usr/include/nthprime/wheel_paths.def
+$libdir/cmake/nthprime/nthprimeConfig.cmake
+$libdir/cmake/nthprime/nthprimeConfigVersion.cmake
+$libdir/cmake/nthprime/nthprimeTargets-release.cmake
+$libdir/cmake/nthprime/nthprimeTargets.cmake
+$libdir/libnthprime.a
+$libdir/pkgconfig/nthprime.pc
+./usr/share/doc/libnthprime-dev/changelog.gz
+./usr/share/doc/libnthprime-dev/copyright"
+  [ "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)" = "$(sort <<<"$expected")" ] ||
+    fail "$deb holds other files than the library's development files and its documents"
+
+  local root=$PWD/build/packages/dev-root/$arch
+  rm -rf "$root"
+  mkdir -p "$root"
+  dpkg-deb -x "$deb" "$root"
+  local header
+  for header in nth_prime.hpp wheel_paths.def; do
+    cmp "$root/usr/include/nthprime/$header" "src/prime/include/$header" ||
+      fail "$deb's $header is not the source's"
+  done
+  cmp "$root/usr/share/doc/libnthprime-dev/copyright" packaging/deb/copyright ||
+    fail "the copyright file of $deb is not packaging/deb/copyright"
+  [ "$(gzip -dc "$root/usr/share/doc/libnthprime-dev/changelog.gz" |
+    dpkg-parsechangelog -l - -S Version)" = "$version" ] ||
+    fail "the changelog of $deb does not name version $version"
+  ! grep -rlF "$PWD" "$root" || fail "$deb names folders of the machine that built it"
+
+  # The archive holds the objects of the preset's search library and kernels, no fewer.
+  local built
+  built=$(find "build/$preset/CMakeFiles/nthprime_search.dir" \
+    "build/$preset/CMakeFiles/nthprime_kernels.dir" -name '*.o' -printf '%f\n' | sort)
+  [ "$(ar t "$root${libdir#.}/libnthprime.a" | sort)" = "$built" ] ||
+    fail "the archive of $deb does not hold the objects of the library and its kernels"
+
+  # The compiler of the preset's build, static where the programs are run by an emulator.
+  local compiler static=()
+  compiler=$(sed -n 's/^set(CMAKE_CXX_COMPILER "\(.*\)")$/\1/p' "build/$preset"/CMakeFiles/*/CMakeCXXCompiler.cmake)
+  [ -x "$compiler" ] || fail "no compiler found for the preset $preset"
+  [ $# -eq 0 ] || static=(-static)
+  local program=$root.consumer
+  # shellcheck disable=SC2046 # pkg-config's words are the compiler's arguments
+  "$compiler" -std=c++17 -O2 "${static[@]}" -o "$program" tests/consumer/consumer.cpp \
+    tests/consumer/prime_checks.cpp $(PKG_CONFIG_PATH="$root${libdir#.}/pkgconfig" pkg-config --cflags --libs nthprime)
+  echo "== ${*:+$* }$program"
+  "$@" "$program" || fail "the program built on $deb got a wrong answer"
+}
+
+version=$(dpkg-deb -f "${debs[0]}" Version)
 for row in "${deb_packages[@]}"; do
   read -r -a fields <<<"$row"
   check_deb "${fields[@]:1}"
+  check_dev_deb "${fields[@]}"
 done
 # This machine's own package runs the program the zip's README quotes.
 native=build/packages/deb-bin/$(dpkg --print-architecture)/nthprime
-version=$(dpkg-deb -f "${debs[0]}" Version)
 answer=$(echo 1000 | "$native")
 
 echo "== unzip -l $zip"
@@ -192,4 +268,4 @@ for line in "$result" "${rejection#*: }"; do
 done
 [[ $(file -b "build/packages/zip-root/$folder/nthprime.exe") == "PE32 executable (console) Intel 80386"* ]] ||
   fail "nthprime.exe is not a 32-bit Windows console program"
-echo "packages checked: ${debs[*]} $zip"
+echo "packages checked: ${debs[*]} ${dev_debs[*]} $zip"

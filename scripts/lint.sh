@@ -15,9 +15,9 @@ echo "clang-format: ${#format_files[@]} files"
 clang-format --dry-run -Werror "${format_files[@]}"
 
 # clang-tidy takes each file's flags from the compile database of the default build, or of
-# the first cross build that compiles it (the kernels of arm64, armhf and s390x). One file per
-# processor at a time; each file's findings are printed in one piece.
-presets=(default linux-arm64 linux-armhf linux-s390x)
+# the first cross build that compiles it (the kernels of arm64, armhf, s390x and mips64el). One
+# file per processor at a time; each file's findings are printed in one piece.
+presets=(default linux-arm64 linux-armhf linux-s390x linux-mips64el)
 for preset in "${presets[@]}"; do
   if [ ! -f "build/$preset/compile_commands.json" ]; then
     cmake --preset "$preset" >/dev/null

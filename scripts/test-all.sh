@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
-# Installs what the tests need on Debian 12 and runs every test: the plain CMake build with make
-# and nthprime added to another project, clang-format and clang-tidy, the release build with the
+# Installs what the tests need on Debian 12 and runs every test: the plain CMake build with make,
+# clang-format and clang-tidy, the release build with the
 # oracle and table checks, the checks of the vector kernels' objects and the program on emulated
 # x86 processors (qemu), every vector path on every candidate below 2^32, a short benchmark
-# pass, the same suite (less its slow cases) built by clang and under ASan and UBSan, the 64-bit
+# pass, the compiler matrix (every GCC and Clang of Debian 12, the default clang with the whole
+# suite less its slow cases), the suite under ASan and UBSan, the 64-bit
 # Windows program cross-built with MinGW-w64 and tested under wine64 (on every machine) and the
 # 32-bit one under Wine (where this machine runs 32-bit programs), the Linux programs of the
-# other architectures Debian ships (i386, arm64, armhf, ppc64el, s390x, riscv64) cross-built and
-# tested under qemu-user (with the estimate of their paths from llvm-mca-19), the Debian packages
-# of all seven and the Windows zip (each built twice, to the same bytes), and two minutes of
-# fuzzing the dialogue.
+# other architectures Debian ships (i386, arm64, armhf, ppc64el, s390x, riscv64, armel, mipsel,
+# mips64el) cross-built and tested under qemu-user (with the estimate of their paths from
+# llvm-mca-19), the Debian packages of all ten with their -dev packages and the Windows zip (each
+# built twice, to the same bytes), a small project that uses the library five ways
+# (add_subdirectory, FetchContent, an installed prefix, pkg-config, the -dev package), and two
+# minutes of fuzzing the dialogue.
+#
+# As root, or as a user with sudo. It adds Debian's i386 architecture (for Wine's 32-bit loader)
+# and installs the packages of the apt-get line below; the whole run took 30 to 50 minutes on 2
+# cores at commit 03f237f (docs/building.md#testing says more).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,12 +41,15 @@ $sudo env DEBIAN_FRONTEND=noninteractive \
   cmake ninja-build make g++ libgtest-dev googletest libbenchmark-dev libprimesieve-dev libprimecount-dev \
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine32:i386 wine64 \
   g++-i686-linux-gnu g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-powerpc64le-linux-gnu \
-  g++-s390x-linux-gnu g++-riscv64-linux-gnu qemu-user python3 \
+  g++-s390x-linux-gnu g++-riscv64-linux-gnu g++-arm-linux-gnueabi g++-mipsel-linux-gnu \
+  g++-mips64el-linux-gnuabi64 qemu-user python3 \
   clang libclang-rt-14-dev valgrind time \
-  clang-tidy clang-format lintian man-db dpkg-dev file unzip llvm-19 >/dev/null
+  g++-11 clang-13 clang-15 clang-16 clang-19 g++-11-i686-linux-gnu g++-11-aarch64-linux-gnu \
+  g++-11-arm-linux-gnueabihf g++-11-powerpc64le-linux-gnu g++-11-s390x-linux-gnu \
+  clang-tidy clang-format lintian man-db dpkg-dev file unzip llvm-19 pkg-config git >/dev/null
 
 # The conventional flow (Unix Makefiles, no preset): the program and its manual page, no test
-# dependency looked for; and a project that adds nthprime with add_subdirectory.
+# dependency looked for.
 bash scripts/check-plain-build.sh
 
 cmake --preset default
@@ -59,9 +69,9 @@ cmake --build --preset bench
 ./build/bench/bench/nthprime_bench --benchmark_filter='direct|checkpoint_edge|isWheelPrime|wheelTest' \
   --benchmark_min_time=0.05
 
-cmake --preset clang
-cmake --build --preset clang
-ctest --preset clang
+# Every GCC and Clang of Debian 12, each from a fresh build folder, and GCC 11 for the kernels
+# of the other processors; the default clang++ runs what the clang preset runs.
+bash scripts/check-compilers.sh
 
 # Without the vector kernels, as a compiler they are not written for builds it: the scalar
 # loop alone, picked by the same dispatch.
@@ -136,7 +146,7 @@ fi
 # machine: its unit tests, the dialogue cases, each vector path on a sample of the candidates,
 # and the path it picks on emulated processors with and without a vector unit. i686 runs the
 # kernels' 32-bit code (qemu has SSE2 and AVX2, no AVX-512); s390x is big-endian.
-for arch in i686 arm64 armhf ppc64el s390x riscv64; do
+for arch in i686 arm64 armhf ppc64el s390x riscv64 armel mipsel mips64el; do
   cmake --preset "linux-$arch"
   cmake --build --preset "linux-$arch"
   ctest --preset "linux-$arch"
@@ -148,6 +158,11 @@ bash bench/estimate.sh --check
 # The Debian packages and the Windows zip: lintian, their files, the packaged programs and the
 # manual page.
 bash scripts/check-packages.sh
+
+# The library as other projects use it: a consumer built with add_subdirectory (no build type,
+# and yet optimised), FetchContent, find_package on an installed prefix and on the extracted
+# libnthprime-dev package (reusing the package just built), and pkg-config.
+bash scripts/check-consumers.sh
 
 # Differential fuzzing of the dialogue (clang, libFuzzer): the committed corpus replayed once,
 # then two minutes of fuzzing on a scratch copy of it; any finding fails the run.

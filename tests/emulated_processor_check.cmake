@@ -5,6 +5,8 @@
 #         [-DFIRST_INDICES=<count>] -DEXPECTED_PATH=<path> -DPROBE=<wheel_path_probe>
 #         -DPROGRAM=<nthprime> -DWORK_DIR=<dir> -P <this file>
 # FIRST_INDICES: only the first that many benchmark indices, the shorter walks.
+# REFERENCE_EMULATOR: its words separated by "|".
+string(REPLACE "|" ";" REFERENCE_EMULATOR "${REFERENCE_EMULATOR}")
 
 function(run output)
   execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE text RESULT_VARIABLE status ERROR_QUIET)

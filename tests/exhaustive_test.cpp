@@ -6,7 +6,9 @@
 //                                          when this processor or build lacks it
 //   exhaustive_test --widest               print the name of the widest path this processor has
 //
-// A long run (the whole range under an emulator takes hours) can so be split or resumed.
+// A long run (the whole range under an emulator takes hours) can so be split or resumed. While
+// it runs, a line every 10 s (NTHPRIME_PROGRESS_SECONDS, if set) gives the share of the
+// candidates checked and the time so far, on standard output like the verdict.
 //
 // The sieve is a segmented sieve of Eratosthenes over odd numbers, one bit each, and the
 // segments are shared out among all the processor's cores. Each segment, a whole number of
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -113,16 +116,28 @@ unsigned workerCount() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
+// Seconds between two progress lines: 10, or NTHPRIME_PROGRESS_SECONDS where it is set.
+std::chrono::duration<double> progressInterval() {
+  const char* seconds = std::getenv("NTHPRIME_PROGRESS_SECONDS");
+  return std::chrono::duration<double>(seconds != nullptr ? std::strtod(seconds, nullptr) : 10.0);
+}
+
 class Proof {
  public:
-  Proof(WheelPath path, std::uint64_t start, std::uint64_t end)
-      : isPrime_(wheelTestFor(path)), end_(end), nextSegment_(start / kSegmentLength) {}
+  Proof(WheelPath path, std::uint64_t start, std::uint64_t end, std::uint64_t candidates)
+      : isPrime_(wheelTestFor(path)),
+        name_(wheelPathName(path)),
+        end_(end),
+        candidates_(candidates),
+        nextSegment_(start / kSegmentLength) {}
 
   Tally run() {
+    const auto started = std::chrono::steady_clock::now();
     std::vector<std::thread> threads;
     for (unsigned t = 0; t < workerCount(); ++t) {
       threads.emplace_back([this] { work(); });
     }
+    reportProgressUntilDone(started);
     for (std::thread& thread : threads) {
       thread.join();
     }
@@ -139,12 +154,32 @@ class Proof {
         break;
       }
       segment.sieve(start);
+      const std::uint64_t before = tally.candidates;
       check(segment, start, std::min(start + kSegmentLength, end_), tally);
+      checked_ += tally.candidates - before;  // once a segment, a million candidates
     }
     const std::lock_guard<std::mutex> lock(mutex_);
     total_.candidates += tally.candidates;
     total_.primes += tally.primes;
     total_.disagreements += tally.disagreements;
+    if (++finishedWorkers_ == workerCount()) {
+      finished_.notify_one();
+    }
+  }
+
+  // A whole run under an emulator takes hours: a line at every interval while the workers run,
+  // so that it is never silent for long.
+  void reportProgressUntilDone(std::chrono::steady_clock::time_point started) {
+    const auto interval = progressInterval();
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (
+        !finished_.wait_for(lock, interval, [this] { return finishedWorkers_ == workerCount(); })) {
+      const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
+      std::printf("  %s: %.1f%% of %llu candidates checked, %.0f s so far\n", name_,
+                  100.0 * static_cast<double>(checked_) / static_cast<double>(candidates_),
+                  static_cast<unsigned long long>(candidates_), seconds.count());
+      std::fflush(stdout);
+    }
   }
 
   // Every candidate of [start, end), handed over as a walk of a bracket hands it over. A walk
@@ -205,10 +240,15 @@ class Proof {
   }
 
   const WheelTest isPrime_;
+  const char* const name_;
   const std::uint64_t end_;
+  const std::uint64_t candidates_;
   const std::vector<std::uint32_t> primes_ = oddPrimesBelow2To16();
   std::atomic<std::uint64_t> nextSegment_;
+  std::atomic<std::uint64_t> checked_{0};
   std::mutex mutex_;
+  std::condition_variable finished_;
+  unsigned finishedWorkers_ = 0;
   Tally total_;
   unsigned reported_ = 0;
 };
@@ -269,7 +309,7 @@ int main(int argc, char** argv) {
   const std::uint64_t start =
       std::min(argumentOr(argc, argv, 3, 0), end) / kSegmentLength * kSegmentLength;
   const auto started = std::chrono::steady_clock::now();
-  const Tally tally = Proof(path, start, end).run();
+  const Tally tally = Proof(path, start, end, candidatesIn(start, end)).run();
   const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
   std::printf(
       "%s: %llu candidates coprime to 30 from %llu below %llu, %llu of them prime, "

@@ -267,6 +267,28 @@ Feeder repeated(const std::string& piece, std::size_t count, std::string tail) {
   };
 }
 
+// Feeds what `feed` feeds, and prints every 10 s how much of `total` bytes it has handed over:
+// a gibibyte through an emulator takes minutes.
+Feeder withProgress(Feeder feed, std::size_t total) {
+  const auto started = std::chrono::steady_clock::now();
+  return [feed = std::move(feed), total, started, printed = started,
+          handed = std::size_t{0}](std::string& chunk) mutable {
+    if (!feed(chunk)) {
+      return false;
+    }
+    handed += chunk.size();
+    const auto now = std::chrono::steady_clock::now();
+    if (now - printed >= std::chrono::seconds(10)) {
+      printed = now;
+      const std::chrono::duration<double> seconds = now - started;
+      std::printf("  %zu of %zu MiB handed over, %.0f s so far\n", handed >> 20, total >> 20,
+                  seconds.count());
+      std::fflush(stdout);
+    }
+    return true;
+  };
+}
+
 // Feeds what `first` feeds, then what `second` does.
 Feeder followedBy(Feeder first, Feeder second) {
   return [first = std::move(first), second = std::move(second),
@@ -361,8 +383,9 @@ TEST(HugeInput, ALongNumberIsReadInBoundedMemory) {
 // an emulator, whose own memory counts, the same margin over a short number's peak applies.
 TEST(SlowInput, AGibibyteOfDigitsInBoundedMemory) {
   const Outcome shortNumber = runProgram(piped(bytes("1000.0\n")));
-  Options options =
-      piped(followedBy(bytes("1000."), repeated(std::string(1 << 16, '0'), 1 << 14, "\n")));
+  constexpr std::size_t kZeros = std::size_t{1} << 30;
+  Options options = piped(withProgress(
+      followedBy(bytes("1000."), repeated(std::string(1 << 16, '0'), kZeros >> 16, "\n")), kZeros));
   options.timeout = std::chrono::seconds(900);
   const Outcome o = runProgram(options);
   std::printf(

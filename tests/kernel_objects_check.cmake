@@ -6,6 +6,8 @@
 #   data, such as the pointer to the C++ personality routine that exception tables share, is
 #   the same bytes on every processor and is allowed, as is the 32-bit PIC helper that loads
 #   the program counter (__x86.get_pc_thunk.<register>: a mov and a ret, whatever the flags).
+#   And no static initialiser (.init_array, .preinit_array, .ctors): it would run at start-up,
+#   on every processor.
 # x87 (x86): no x87 instruction (an f-prefixed mnemonic) and no call to sqrt: the kernels keep
 #   their floating point in the vector unit.
 # Each finding is printed with its object; any finding fails the check.
@@ -72,6 +74,17 @@ function(find_link_once_code_sections object)
   set(findings "${findings}" PARENT_SCOPE)
 endfunction()
 
+# ELF and PE: sections of code that runs at start-up.
+function(find_initialisers object)
+  run_tool(sections ${OBJDUMP} -h -w ${object})
+  string(REGEX MATCHALL "[ \t]\\.(init_array|preinit_array|ctors)[^ \t\n]*" found "${sections}")
+  foreach(section IN LISTS found)
+    string(STRIP "${section}" section)
+    list(APPEND findings "${object}: static initialiser: ${section}")
+  endforeach()
+  set(findings "${findings}" PARENT_SCOPE)
+endfunction()
+
 function(find_merged_code object)
   run_tool(header ${OBJDUMP} -f ${object})
   if(header MATCHES "file format elf")
@@ -80,6 +93,7 @@ function(find_merged_code object)
   else()
     find_link_once_code_sections(${object})
   endif()
+  find_initialisers(${object})
   set(findings "${findings}" PARENT_SCOPE)
 endfunction()
 

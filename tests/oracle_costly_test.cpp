@@ -1,5 +1,6 @@
 // The longest walks, on both sides of the midpoint of low, middle and high brackets,
-// against primesieve's nth_prime. Slow: the last bracket's walks take seconds each.
+// against primesieve's nth_prime. Slow, seconds in all: near 2^32 the oracle and the walk take
+// tenths of a second an index (both timed in docs/performance.md).
 #include <gtest/gtest.h>
 
 #include <cstdint>

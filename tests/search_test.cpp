@@ -2,7 +2,9 @@
 // edges of the walk.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "checkpoints.hpp"
@@ -44,6 +46,27 @@ const ReferenceSieve& sieve() {
   return s;
 }
 
+// Prints how far a long loop has come, every 10 s: under an emulator it takes a minute.
+class ProgressLine {
+ public:
+  explicit ProgressLine(PrimeIndex last) : last_(last) {}
+
+  void at(PrimeIndex n) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - printed_ >= std::chrono::seconds(10)) {
+      printed_ = now;
+      const std::chrono::duration<double> seconds = now - started_;
+      std::printf("  index %u of %u, %.0f s so far\n", n, last_, seconds.count());
+      std::fflush(stdout);
+    }
+  }
+
+ private:
+  const PrimeIndex last_;
+  const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point printed_ = started_;
+};
+
 }  // namespace
 
 TEST(NthPrime, AnswersTheSmallestAndTheLargestIndexDirectly) {
@@ -64,8 +87,10 @@ TEST(NthPrime, WalksFromTheFirstCandidateAndStopsAtTheRightPrime) {
 
 TEST(NthPrime, MatchesTheSieveForEveryIndexThroughTheThirteenthCheckpoint) {
   const PrimeIndex last = kCheckpoints[12].primeCount;
+  ProgressLine progress(last);
   for (PrimeIndex n = 1; n <= last; ++n) {
     ASSERT_EQ(nthPrime(n), sieve().nthPrime(n)) << "n = " << n;
+    progress.at(n);
   }
 }
 

@@ -6,8 +6,11 @@
 
 #include "contract.hpp"
 
-#if defined(__linux__) && (defined(__arm__) || defined(__s390x__))
+#if defined(__linux__) && (defined(__arm__) || defined(__s390x__) || defined(__mips__))
 #include <sys/auxv.h>
+#endif
+#if defined(__linux__) && defined(__mips__)
+#include <asm/hwcap.h>  // the MIPS capabilities, which <sys/auxv.h> does not name
 #endif
 
 namespace nthprime {
@@ -19,7 +22,7 @@ namespace {
 #define x86Has(feature) (__builtin_cpu_init(), __builtin_cpu_supports(feature))
 #endif
 
-#if defined(__linux__) && (defined(__arm__) || defined(__s390x__))
+#if defined(__linux__) && (defined(__arm__) || defined(__s390x__) || defined(__mips__))
 // A hardware capability that Linux reports: it reports a vector unit only where it also saves
 // the unit's registers.
 #define linuxHas(capability) ((getauxval(AT_HWCAP) & (capability)) != 0)
