@@ -1,5 +1,5 @@
-// The vector wheel kernel for 64-bit MIPS with MSA (the MIPS SIMD Architecture), in the
-// compiler's generic vector types: 8 divisors, one wheel cycle, in the 16-bit lanes of each 128-bit vector.
+// The vector wheel kernel for 64-bit MIPS with MSA (the MIPS SIMD Architecture), in the compiler's
+// generic vector types: 8 divisors, one wheel cycle, in the 16-bit lanes of each 128-bit vector.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
