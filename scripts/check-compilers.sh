@@ -26,7 +26,8 @@ cross_compilers=(i686-linux-gnu-g++-11 aarch64-linux-gnu-g++-11 arm-linux-gnueab
 
 # The test programs of the labels below; a test whose program is not built fails as not run.
 native_targets=(nthprime search_test table_test contract_test dialogue_test number_reader_test
-  wheel_paths_test exhaustive_test kernel_check_sample text_input_probe dialogue_replay)
+  wheel_paths_test exhaustive_test divisor_set_up_test kernel_check_sample text_input_probe
+  dialogue_replay)
 native_labels='^(unit|dialogue|build|sample)$'
 whole_suite_compiler=$(readlink -f "$(command -v clang++ || true)")
 
