@@ -1,6 +1,6 @@
 # Inspects object files of the vector wheel kernels, each compiled for its own instruction set:
 #   cmake -DCHECK=merge|x87 -DOBJECTS=<objects> -DOBJDUMP=<objdump> -DREADELF=<readelf>
-#         -DNM=<nm> -P <this file>
+#         -DNM=<nm> [-DSANITIZED=ON] -P <this file>
 # merge: no weak, unique or COMDAT (link-once) code, which the linker could merge with a copy
 #   compiled from a source for another instruction set (or none) and then run everywhere. Weak
 #   data, such as the pointer to the C++ personality routine that exception tables share, is
@@ -80,6 +80,11 @@ function(find_initialisers object)
   string(REGEX MATCHALL "[ \t]\\.(init_array|preinit_array|ctors)[^ \t\n]*" found "${sections}")
   foreach(section IN LISTS found)
     string(STRIP "${section}" section)
+    # A sanitised build gives every object the sanitiser's own constructor, at a set priority
+    # (.init_array.<priority>); the code's own initialisers have none.
+    if(SANITIZED AND section MATCHES "^\\.init_array\\.[0-9]+$")
+      continue()
+    endif()
     list(APPEND findings "${object}: static initialiser: ${section}")
   endforeach()
   set(findings "${findings}" PARENT_SCOPE)
