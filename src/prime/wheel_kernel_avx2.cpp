@@ -14,11 +14,7 @@ namespace {
 // The operations of the kernel body (wheel_kernel_body.inc) in this instruction set.
 struct Ops {
   using Vec = __m256i;
-  // Zero in a marked lane: the saturated difference that decides a lane is its mark as it is,
-  // and two vectors' marks meet in one unsigned minimum (marked in either) or one OR (marked in
-  // both), not in comparisons with zero (docs/performance.md has what this and comparisons with
-  // an unsigned maximum measured).
-  using Mask = __m256i;
+  using Mask = __m256i;  // all ones in a marked lane
   using Floats = __m256;
   static constexpr unsigned kLanes = 16;
 
@@ -53,18 +49,10 @@ struct Ops {
     return _mm256_packus_epi32(_mm256_cvttps_epi32(low), _mm256_cvttps_epi32(high));
   }
 
-  // AVX2 has no unsigned comparison: a saturated difference is zero exactly where a <= b.
-  static Mask atMost(Vec a, Vec b) { return _mm256_subs_epu16(a, b); }
-  // Zero where v <= bound - 1; the bound is at least 1.
-  static Mask lanesBelow(Vec v, std::uint16_t bound) {
-    return _mm256_subs_epu16(v, broadcast(static_cast<std::uint16_t>(bound - 1)));
-  }
-  static Mask markedInBoth(Mask a, Mask b) { return _mm256_or_si256(a, b); }
-  static Mask markedInEither(Mask a, Mask b) { return _mm256_min_epu16(a, b); }
-  static bool anyMarked(Mask m) {
-    const __m256i marked = _mm256_cmpeq_epi16(m, _mm256_setzero_si256());
-    return !_mm256_testz_si256(marked, marked);
-  }
+  static Mask signedBelow(Vec a, Vec b) { return _mm256_cmpgt_epi16(b, a); }
+  static Mask markedInBoth(Mask a, Mask b) { return _mm256_and_si256(a, b); }
+  static Mask markedInEither(Mask a, Mask b) { return _mm256_or_si256(a, b); }
+  static bool anyMarked(Mask m) { return _mm256_testz_si256(m, m) == 0; }
 };
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 // The operations of the kernel body (wheel_kernel_body.inc) in this instruction set.
 struct Ops {
   using Vec = __m512i;
-  using Mask = __mmask32;
+  using Mask = __m512i;  // the sign bit set in a marked lane
   using Floats = __m512;
   static constexpr unsigned kLanes = 32;
 
@@ -45,15 +45,12 @@ struct Ops {
   }
   static constexpr __mmask16 kAll = 0xFFFF;
 
-  static Mask atMost(Vec a, Vec b) { return _mm512_cmple_epu16_mask(a, b); }
-  static Mask lanesBelow(Vec v, std::uint16_t bound) {
-    return _mm512_cmplt_epu16_mask(v, broadcast(bound));
-  }
-  static Mask markedInBoth(Mask a, Mask b) { return a & b; }
-  // Through general registers, not a kortest of both masks (docs/performance.md has what each
-  // measured).
-  static Mask markedInEither(Mask a, Mask b) { return a | b; }
-  static bool anyMarked(Mask m) { return m != 0; }
+  // The sign bit of a saturated signed difference marks a lane where a < b: marks of several
+  // vectors meet in vector ORs, and one test of sign bits decides them all.
+  static Mask signedBelow(Vec a, Vec b) { return _mm512_subs_epi16(a, b); }
+  static Mask markedInBoth(Mask a, Mask b) { return _mm512_and_si512(a, b); }
+  static Mask markedInEither(Mask a, Mask b) { return _mm512_or_si512(a, b); }
+  static bool anyMarked(Mask m) { return _mm512_movepi16_mask(m) != 0; }
 };
 
 }  // namespace

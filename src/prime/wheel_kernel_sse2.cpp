@@ -51,13 +51,7 @@ struct Ops {
   }
 
   // SSE2 has no unsigned comparison: a saturated difference is zero exactly where a <= b.
-  static Mask atMost(Vec a, Vec b) {
-    return _mm_cmpeq_epi16(_mm_subs_epu16(a, b), _mm_setzero_si128());
-  }
-  // Signed comparison, exact for lanes and bound below 2^15.
-  static Mask lanesBelow(Vec v, std::uint16_t bound) {
-    return _mm_cmplt_epi16(v, broadcast(bound));
-  }
+  static Mask signedBelow(Vec a, Vec b) { return _mm_cmplt_epi16(a, b); }
   static Mask markedInBoth(Mask a, Mask b) { return _mm_and_si128(a, b); }
   static Mask markedInEither(Mask a, Mask b) { return _mm_or_si128(a, b); }
   static bool anyMarked(Mask m) { return _mm_movemask_epi8(m) != 0; }
