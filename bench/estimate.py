@@ -16,10 +16,11 @@ loop that it must take.
 
 The path: its candidate loop, its set-up and, in 32-bit lanes, its full test, each in llvm-mca's
 steady state over 1000 iterations, times the query's candidate-visits, set-ups and composites
-(each composite takes the full test once). In 16-bit lanes (wheel_kernel_body.inc) the loop is
-a candidate's round of kVisitsPerRound visits, taken as one visit of all the round's divisors,
-and its set-up as many set-ups of a divisor vector (divisorsOf) as the round has vectors; in
-32-bit lanes (wheel_kernel_body_u32.inc) it is a visit, set up by setUpVisit, and its full test
+(each composite takes the full test once). In 16-bit lanes (wheel_kernel_body.inc) the loop
+takes kTogether candidates through two visits, taken as each candidate's visit of those two
+visits' divisors, its cycles shared by the kTogether candidates, and its set-up as many set-ups
+of a divisor vector (setUpOf) as a candidate's visit has vectors; in 32-bit lanes
+(wheel_kernel_body_u32.inc) it is a visit, set up by setUpVisit, and its full test
 dividedInVisitExactly.
 The division loop: its loop's cycles per division, times the query's divisor tests.
 
@@ -40,7 +41,8 @@ from dataclasses import dataclass
 
 QUERY = "last_bracket_worst"  # the worst query: the longest walk of the last bracket
 VECTORS_PER_VISIT = 16  # multiplications a visit in 32-bit lanes: one a vector of divisors
-VECTORS_PER_ROUND = 16  # in 16-bit lanes: kVisitsPerRound visits of two vectors
+BODY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "prime",
+                    "wheel_kernel_body.inc")
 OBJDUMP = os.environ.get("LLVM_OBJDUMP", "llvm-objdump-19")
 MCA = os.environ.get("LLVM_MCA", "llvm-mca-19")
 
@@ -233,21 +235,32 @@ class PathLoops:
     set_up: list
     full_test: list
     divisors_per_visit: int
+    candidates_per_iteration: int = 1
+
+
+@functools.lru_cache(maxsize=None)
+def candidates_together():
+    """How many candidates the body in 16-bit lanes takes through a round together."""
+    with open(BODY) as body:
+        return int(re.search(r"constexpr unsigned kTogether = (\d+);", body.read()).group(1))
 
 
 def round_loops(obj, arch, path, kernel):
-    """A kernel in 16-bit lanes: a candidate's round, and its set-up."""
+    """A kernel in 16-bit lanes: its candidates' loop through two visits, and its set-up."""
     isa = ARCHITECTURES[arch]
-    region = smallest_loop(
-        kernel, arch, lambda r: count(r, isa.vector_multiply16) >= VECTORS_PER_ROUND)
+    together = candidates_together()
+    vectors = 4 * together  # two visits of two vectors for each candidate
+    region = smallest_loop(kernel, arch, lambda r: count(r, isa.vector_multiply16) >= vectors)
     if region is None:
         fail(f"no candidate loop in {path}'s decidePending ({obj})")
     loop = without_exits(region, arch)
-    vectors = count(loop, isa.vector_multiply16)
-    set_up = function_named(obj, arch, rf"^nthprime::{path}::.*::divisorsOf\(")
+    if count(loop, isa.vector_multiply16) != vectors:
+        fail(f"{path}'s candidate loop on {arch} holds "
+             f"{count(loop, isa.vector_multiply16)} multiplications, not {vectors}")
+    set_up = function_named(obj, arch, rf"^nthprime::{path}::.*::setUpOf\(")
     if not set_up:
-        fail(f"the compiler inlined {path}'s divisorsOf on {arch}: it cannot be measured apart")
-    return PathLoops(loop, straight(set_up, arch) * vectors, [], 8 * vectors)
+        fail(f"the compiler inlined {path}'s setUpOf on {arch}: it cannot be measured apart")
+    return PathLoops(loop, straight(set_up, arch) * 4, [], 8 * 4, together)
 
 
 def path_loops(obj, arch, path):
@@ -349,7 +362,7 @@ def estimate(program, build, arch, model, path, target):
     loops = path_loops(kernel, arch, path)
     work = replay(program, loops.divisors_per_visit)
     composites = work["candidates"] - work["primes"] if loops.full_test else 0
-    loop = cycles_per_iteration(arch, model, loops.loop)
+    loop = cycles_per_iteration(arch, model, loops.loop) / loops.candidates_per_iteration
     set_up = cycles_per_iteration(arch, model, loops.set_up)
     full_test = cycles_per_iteration(arch, model, loops.full_test)
     division = division_loop(division_object(build, arch), arch)

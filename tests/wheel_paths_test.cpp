@@ -2,6 +2,9 @@
 // tests' own (and the scalar division loop they stand in for against it and a sieve); a path
 // this processor lacks is reported as skipped, by name.
 #include <gtest/gtest.h>
+#if __has_include(<pthread.h>)
+#include <pthread.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -381,6 +384,35 @@ TEST_P(VectorPath, WalksToTheRightAnswersForTheBenchmarkIndices) {
     EXPECT_EQ(nthPrime(index.n, GetParam()), answers[index.n]) << index.name;
   }
 }
+
+#if __has_include(<pthread.h>)
+// The search uses nothing but its stack frames, the largest a kernel's pending candidates and a
+// round's divisor vectors: the longest walk must fit a thread of 64 KiB, WebAssembly's usual
+// stack and less than any thread library's default.
+TEST_P(VectorPath, WalksOnA64KiBThreadStack) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's red zones take stack of their own";
+#endif
+  struct Query {
+    WheelPath path;
+    PrimeIndex n;
+    std::uint32_t answer;
+  } query{GetParam(), benchmarkIndices().back().n, 0};
+  pthread_attr_t attributes;
+  ASSERT_EQ(pthread_attr_init(&attributes), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attributes, 64 * 1024), 0);
+  pthread_t thread;
+  const auto search = [](void* argument) -> void* {
+    auto& q = *static_cast<Query*>(argument);
+    q.answer = nthPrime(q.n, q.path);
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attributes, search, &query), 0);
+  ASSERT_EQ(pthread_join(thread, nullptr), 0);
+  pthread_attr_destroy(&attributes);
+  EXPECT_EQ(query.answer, referenceNthPrime(query.n));
+}
+#endif
 
 // Every path but the scalar loop, which kWheelPaths lists last.
 static_assert(kWheelPaths[std::size(kWheelPaths) - 1] == WheelPath::kScalar);
