@@ -235,7 +235,7 @@ class PathLoops:
     set_up: list
     full_test: list
     divisors_per_visit: int
-    candidates_per_iteration: int = 1
+    visits_per_iteration: int = 1  # candidate-visits that share the loop's cycles
 
 
 @functools.lru_cache(maxsize=None)
@@ -254,13 +254,15 @@ def round_loops(obj, arch, path, kernel):
     if region is None:
         fail(f"no candidate loop in {path}'s decidePending ({obj})")
     loop = without_exits(region, arch)
-    if count(loop, isa.vector_multiply16) != vectors:
+    # A compiler may unroll the loop over a round's visit pairs (GCC does on s390x).
+    unrolled, rest = divmod(count(loop, isa.vector_multiply16), vectors)
+    if rest:
         fail(f"{path}'s candidate loop on {arch} holds "
-             f"{count(loop, isa.vector_multiply16)} multiplications, not {vectors}")
+             f"{count(loop, isa.vector_multiply16)} multiplications, not a multiple of {vectors}")
     set_up = function_named(obj, arch, rf"^nthprime::{path}::.*::setUpOf\(")
     if not set_up:
         fail(f"the compiler inlined {path}'s setUpOf on {arch}: it cannot be measured apart")
-    return PathLoops(loop, straight(set_up, arch) * 4, [], 8 * 4, together)
+    return PathLoops(loop, straight(set_up, arch) * 4, [], 8 * 4, together * unrolled)
 
 
 def path_loops(obj, arch, path):
@@ -362,7 +364,7 @@ def estimate(program, build, arch, model, path, target):
     loops = path_loops(kernel, arch, path)
     work = replay(program, loops.divisors_per_visit)
     composites = work["candidates"] - work["primes"] if loops.full_test else 0
-    loop = cycles_per_iteration(arch, model, loops.loop) / loops.candidates_per_iteration
+    loop = cycles_per_iteration(arch, model, loops.loop) / loops.visits_per_iteration
     set_up = cycles_per_iteration(arch, model, loops.set_up)
     full_test = cycles_per_iteration(arch, model, loops.full_test)
     division = division_loop(division_object(build, arch), arch)

@@ -29,8 +29,9 @@
 // the visit that reaches its limit; a block's set-ups are those of its longest stay. Candidates
 // whose limit lies in the first visit are counted apart: a kernel may decide them outside the
 // visits (the NEON kernel does, below its visit's span squared). The x86 kernels set up their
-// divisor vectors a round of kVisitsPerRound visits at a time, up to the last visit that a
+// divisor vectors a round of visitsPerRound(lanes) visits at a time, up to the last visit that a
 // candidate of the block needs: those set-ups are counted too.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -63,6 +64,7 @@ struct Walk {
 struct Width {
   unsigned long divisors = 0;
   std::uint32_t stride = 0;
+  unsigned visitsPerRound = 0;  // of a kernel in 16-bit lanes, two vectors a visit
   std::uint64_t firstVisitOnly = 0;
   std::uint64_t visits = 0;
   std::uint64_t setUps = 0;          // a visit at a time: a block's longest stay
@@ -111,8 +113,8 @@ void replayBlock(const std::uint32_t* candidates, unsigned count, WheelBlockPrim
   walk.largestBlock = count > walk.largestBlock ? count : walk.largestBlock;
   walk.blocks += 1;
   for (std::size_t i = 0; i < widths.size(); ++i) {
-    const std::uint64_t inRounds =
-        (longestStay[i] + kVisitsPerRound - 1) / kVisitsPerRound * kVisitsPerRound;
+    const std::uint64_t inRounds = (longestStay[i] + widths[i].visitsPerRound - 1) /
+                                   widths[i].visitsPerRound * widths[i].visitsPerRound;
     widths[i].setUps += longestStay[i];
     widths[i].setUpsInRounds += inRounds < longestReach[i] ? inRounds : longestReach[i];
   }
@@ -152,6 +154,9 @@ int main(int argc, char** argv) {
     width.divisors = std::strtoul(argv[i], nullptr, 10);
     width.stride = static_cast<std::uint32_t>(30 * (width.divisors / 8));
     usable = width.divisors != 0 && width.divisors % 8 == 0 && width.divisors <= (1u << 16);
+    // A width wider than any kernel's still takes at least a visit a round.
+    width.visitsPerRound =
+        std::max(1u, nthprime::visitsPerRound(static_cast<unsigned>(width.divisors / 2)));
     widths.push_back(width);
   }
   if (!usable) {

@@ -1,5 +1,6 @@
 // Proves a vector path's divisor set-up on every pair of an odd divisor d below 2^16 and a high
-// half H below 2^16 (2^31 pairs): x, r and B exactly as their definitions give them.
+// half H below 2^16 (2^31 pairs): x, r and B exactly as their definitions give them, and r and B
+// for H + 1 as a block that spans a multiple of 2^16 derives them.
 //
 //   divisor_set_up_test <path> [highs]   check H = 0 ... highs - 1 (default all 65536); exit 77
 //                                        when this processor or build lacks the path or it sets
@@ -46,11 +47,19 @@ struct Mismatches {
 
 // What the path set up for one H, for every odd d.
 struct SetUpValues {
-  explicit SetUpValues(std::size_t count) : inverses(count), remainders(count), bounds(count) {}
+  explicit SetUpValues(std::size_t count)
+      : inverses(count),
+        remainders(count),
+        bounds(count),
+        nextRemainders(count),
+        nextBounds(count) {}
 
-  DivisorSetUpValues arrays() { return {inverses.data(), remainders.data(), bounds.data()}; }
+  DivisorSetUpValues arrays() {
+    return {inverses.data(), remainders.data(), bounds.data(), nextRemainders.data(),
+            nextBounds.data()};
+  }
 
-  std::vector<std::uint32_t> inverses, remainders, bounds;
+  std::vector<std::uint32_t> inverses, remainders, bounds, nextRemainders, nextBounds;
 };
 
 // Whether B = floor((65535 - r) / d), without dividing.
@@ -76,6 +85,14 @@ void check(std::uint32_t high, const std::vector<std::uint32_t>& divisors, const
       mismatches.report(d, high, "B", got.bounds[i]);
     }
     expected[i] = r >= steps[i] ? r - steps[i] : r + d - steps[i];
+    if (high + 1 < kHighs) {
+      if (got.nextRemainders[i] != expected[i]) {
+        mismatches.report(d, high, "r for H + 1", got.nextRemainders[i]);
+      }
+      if (!isBound(got.nextBounds[i], expected[i], d)) {
+        mismatches.report(d, high, "B for H + 1", got.nextBounds[i]);
+      }
+    }
   }
 }
 

@@ -315,7 +315,7 @@ namespace {
 
 // What a kernel computes once per divisor vector, for all the candidates of a block, must be
 // exact for every divisor its lanes can hold, whatever the floating-point environment: the
-// inverse x modulo 2^16, r = (-H * 2^16) mod d and B = floor((65535 - r) / d).
+// inverse x modulo 2^16, r = (-H * 2^16) mod d and B = floor((65535 - r) / d), for H and H + 1.
 // Every odd d below 2^16 with a few high halves H, the edges among them; divisor_set_up_test.cpp
 // takes every H.
 void expectExactSetUp(WheelPath path, DivisorSetUp setUp) {
@@ -325,7 +325,9 @@ void expectExactSetUp(WheelPath path, DivisorSetUp setUp) {
   }
   const auto count = static_cast<unsigned>(divisors.size());
   std::vector<std::uint32_t> inverses(count), remainders(count), bounds(count);
-  DivisorSetUpValues values{inverses.data(), remainders.data(), bounds.data()};
+  std::vector<std::uint32_t> nextRemainders(count), nextBounds(count);
+  DivisorSetUpValues values{inverses.data(), remainders.data(), bounds.data(),
+                            nextRemainders.data(), nextBounds.data()};
   for (const std::uint32_t high : {0u, 1u, 2u, 255u, 32767u, 32768u, 65533u, 65534u, 65535u}) {
     const unsigned laneBits = setUp(divisors.data(), count, high, values);
     if (laneBits == 0) {  // one lane in a general register, set up per visit, not per block
@@ -339,6 +341,11 @@ void expectExactSetUp(WheelPath path, DivisorSetUp setUp) {
       ASSERT_EQ(d * inverses[i] & 0xFFFF, 1u) << "d = " << d << ", x = " << inverses[i];
       ASSERT_EQ(remainders[i], r) << "d = " << d << ", H = " << high;
       ASSERT_EQ(bounds[i], (65535 - r) / d) << "d = " << d << ", H = " << high;
+      if (high < 65535) {
+        const std::uint64_t next = (d - (std::uint64_t{high + 1} << 16) % d) % d;
+        ASSERT_EQ(nextRemainders[i], next) << "d = " << d << ", H + 1 = " << high + 1;
+        ASSERT_EQ(nextBounds[i], (65535 - next) / d) << "d = " << d << ", H + 1 = " << high + 1;
+      }
     }
   }
 }

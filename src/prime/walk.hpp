@@ -19,11 +19,13 @@ inline constexpr std::uint32_t kSmallPrimes[11] = {0, 2, 3, 5, 7, 11, 13, 17, 19
 inline constexpr std::uint32_t kWheelSteps[8] = {4, 2, 4, 2, 4, 6, 2, 6};
 
 // The wheel test decides candidates a block at a time, so that they share the work that
-// depends on the divisors and the block's high half b / 2^16 alone: one set-up for them all (the
-// kernels' body, wheel_kernel_body.inc, has why). A walk's block holds at most kWheelBlock
-// candidates, all of one high half; its size follows the primes the walk still wants
+// depends on the divisors and the block's high halves alone: one set-up for the high half
+// b / 2^16 of its first candidate, and a few operations more for the next (the kernels' body,
+// wheel_kernel_body.inc, has why). A block holds at most kWheelBlock candidates, so it spans at
+// most one multiple of 2^16; its size follows the primes the walk still wants
 // (WheelWalk::nextBlock): many candidates while the answer is far, few near it.
 constexpr unsigned kWheelBlock = 2048;
+static_assert(kWheelBlock * 30 / 8 + 30 < 65536, "a block spans at most one multiple of 2^16");
 
 // Which candidates of a block are prime: bit j % 64 of words[j / 64] stands for candidate j.
 struct WheelBlockPrimes {
@@ -46,13 +48,11 @@ class WheelWalk {
   WheelWalk(std::uint32_t b, std::uint32_t w, std::uint32_t end) : b_(b), w_(w), end_(end) {}
 
   // Fills block with the walk's next candidates and returns how many: 0 once it reaches end.
-  // They are about as many as the primes still wanted take (blockSizeFor), and share the high
-  // half of the first: a block ends where the walk crosses a multiple of 2^16.
+  // They are about as many as the primes still wanted take (blockSizeFor).
   unsigned nextBlock(std::uint32_t (&block)[kWheelBlock], std::uint32_t primesWanted) {
     const unsigned size = blockSizeFor(primesWanted);
-    const std::uint32_t high = b_ >> 16;
     unsigned count = 0;
-    for (; count < size && (kUpwards ? b_ < end_ : b_ > end_) && b_ >> 16 == high; ++count) {
+    for (; count < size && (kUpwards ? b_ < end_ : b_ > end_); ++count) {
       block[count] = b_;
       if (kUpwards) {
         b_ += kWheelSteps[w_];

@@ -12,13 +12,15 @@ namespace nthprime {
 // What a vector kernel computes once per divisor for all the candidates of a block whose high
 // half is H (b = H * 2^16 + L), computed as the kernel computes it, for its tests: for each of
 // count odd divisors d (count a multiple of 64, 1 <= d < 2^16) and 0 <= H < 2^16, the inverse x
-// of d modulo 2^16, r = (-H * 2^16) mod d and B = floor((65535 - r) / d), one value per entry
-// of each array. Returns the lane width in bits, 16; 0 from a kernel that sets up nothing per
-// block (it writes nothing).
+// of d modulo 2^16, r = (-H * 2^16) mod d and B = floor((65535 - r) / d), and, where H < 65535,
+// r and B for H + 1, one value per entry of each array. Returns the lane width in bits, 16; 0
+// from a kernel that sets up nothing per block (it writes nothing).
 struct DivisorSetUpValues {
   std::uint32_t* inverses;
   std::uint32_t* remainders;
   std::uint32_t* bounds;
+  std::uint32_t* nextRemainders;
+  std::uint32_t* nextBounds;
 };
 using DivisorSetUp = unsigned (*)(const std::uint32_t* divisors, unsigned count, std::uint32_t high,
                                   DivisorSetUpValues& values);
@@ -49,9 +51,13 @@ WheelTest wheelTestFor(WheelPath path);
 // available.
 DivisorSetUp divisorSetUpFor(WheelPath path);
 
-// The kernels in 16-bit lanes set up their divisor vectors this many visits at a time (a
-// round), for all the candidates of a block still undecided; the replay of a walk's work
-// counts their set-ups in rounds too.
-constexpr unsigned kVisitsPerRound = 64;
+// The kernels in 16-bit lanes set up their divisor vectors a round of visits at a time, for all
+// the candidates of a block still undecided: as many visits of two vectors as take 6 KiB of x,
+// r and B for each high half, 64 in vectors of 8 lanes, 16 in vectors of 32 (the more visits a
+// round, the less often a candidate enters one). The replay of a walk's work counts their
+// set-ups in rounds too.
+constexpr unsigned visitsPerRound(unsigned lanes) {
+  return 512 / lanes;
+}
 
 }  // namespace nthprime
