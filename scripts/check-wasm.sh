@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Tests the WebAssembly build (the wasm32-wasi preset, already built) under node: each module's
+# suite (the one with SIMD128 in build/wasm32-wasi, the one without in its no-simd128/), the
+# fault tests that apply there (the Linux build's fault_test, build/default, driving the modules),
+# their answers against the Linux program's (scripts/compare-wasm-answers.sh), and the modules
+# themselves: the same bytes from a copy of the sources built in another folder, and neither
+# folder named in them.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=build/wasm32-wasi
+modules=("$build/nthprime-simd128.wasm" "$build/no-simd128/nthprime.wasm")
+
+ctest --preset wasm32-wasi
+ctest --test-dir "$build/no-simd128" --output-on-failure -j2 -LE 'slow|exhaustive' \
+  --no-tests=error
+
+# Under node a closed standard stream is /dev/null (node opens it so before the module starts),
+# and there is no SIGPIPE: a reader that has gone away is a failed write, whatever SIGPIPE's
+# disposition. The cases that differ so are left out; the rest run as for the Linux program.
+for module in "${modules[@]}"; do
+  echo "fault_test on $module"
+  NTHPRIME_FAULT_TEST_COMMAND="$(command -v node)|$PWD/cmake/wasi-run.mjs|$PWD/$module" \
+    build/default/tests/fault_test \
+    --gtest_filter='-SlowInput.*:FailedOutput.ClosedStandardOutputIsAWriteFailure:FailedOutput.AReaderThatHasGoneEndsTheProgramBySigpipe' \
+    --gtest_brief=1
+done
+
+bash scripts/compare-wasm-answers.sh
+
+# The committed sources (and any changes to them) copied to another folder and built there.
+copy=$(mktemp -d /tmp/nthprime-wasm-copy.XXXXXX)
+trap 'rm -rf "$copy"' EXIT
+git ls-files -z | tar --null -T - -cf - | tar -xf - -C "$copy"
+cmake --preset wasm32-wasi -S "$copy" -B "$copy/elsewhere" -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$copy/elsewhere" >/dev/null
+# The folders of the build name nothing in the modules (the prebuilt C++ library's own
+# assertions name the folder of Debian's build, which is no folder here).
+for module in "${modules[@]}"; do
+  for folder in "$PWD" "$copy"; do
+    if grep -q --fixed-strings "$folder" "$module" "$copy/elsewhere/${module#"$build"/}"; then
+      echo "$module, or its copy built elsewhere, names the folder $folder" >&2
+      exit 1
+    fi
+  done
+done
+cmp "$build/nthprime-simd128.wasm" "$copy/elsewhere/nthprime-simd128.wasm"
+cmp "$build/no-simd128/nthprime.wasm" "$copy/elsewhere/no-simd128/nthprime.wasm"
+echo "check-wasm: both modules name no build folder and are the same bytes when built elsewhere"
