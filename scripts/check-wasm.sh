@@ -2,9 +2,9 @@
 # Tests the WebAssembly build (the wasm32-wasi preset, already built) under node: each module's
 # suite (the one with SIMD128 in build/wasm32-wasi, the one without in its no-simd128/), the
 # fault tests that apply there (the Linux build's fault_test, build/default, driving the modules),
-# their answers against the Linux program's (scripts/compare-wasm-answers.sh), and the modules
-# themselves: the same bytes from a copy of the sources built in another folder, and neither
-# folder named in them.
+# their answers against the Linux program's (scripts/compare-wasm-answers.sh), a number typed at
+# a terminal, and the modules themselves: the same bytes from a copy of the sources built in
+# another folder, and neither folder named in them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/wasm32-wasi
@@ -26,6 +26,20 @@ for module in "${modules[@]}"; do
 done
 
 bash scripts/compare-wasm-answers.sh
+
+# At a terminal (script(1)'s pseudo-terminal), the number typed a second after the prompt: the
+# module waits for it. Node makes a terminal on standard input non-blocking once anything has
+# touched process.stdin, as a host of the runner may; its first read would then fail at once.
+for module in "${modules[@]}"; do
+  typed=$( (sleep 1; echo 1000) | script -qec "node -e \"void process.stdin;
+    import('$PWD/cmake/wasi-run.mjs').then(async (runner) => {
+      process.exitCode = await runner.runModule('$module', []); })\"" /dev/null | tr -d '\r')
+  if [[ $typed != *"--> prime(1000) = 7919,"* ]]; then
+    echo "$module at a terminal did not wait for the number typed: [$typed]" >&2
+    exit 1
+  fi
+done
+echo "check-wasm: both modules at a terminal wait for the number typed"
 
 # The committed sources (and any changes to them) copied to another folder and built there.
 copy=$(mktemp -d /tmp/nthprime-wasm-copy.XXXXXX)
