@@ -2,9 +2,10 @@
 # Tests the WebAssembly build (the wasm32-wasi preset, already built) under node: each module's
 # suite (the one with SIMD128 in build/wasm32-wasi, the one without in its no-simd128/), the
 # fault tests that apply there (the Linux build's fault_test, build/default, driving the modules),
-# their answers against the Linux program's (scripts/compare-wasm-answers.sh), a number typed at
-# a terminal, and the modules themselves: the same bytes from a copy of the sources built in
-# another folder, and neither folder named in them.
+# their answers against the Linux program's (scripts/compare-wasm-answers.sh), the npm package
+# installed (scripts/check-npm-package.sh), a number typed at a terminal, and the modules and the
+# package themselves: the same bytes from a copy of the sources built in another folder, and
+# neither folder named in them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/wasm32-wasi
@@ -26,6 +27,7 @@ for module in "${modules[@]}"; do
 done
 
 bash scripts/compare-wasm-answers.sh
+bash scripts/check-npm-package.sh
 
 # At a terminal (script(1)'s pseudo-terminal), the number typed a second after the prompt: the
 # module waits for it. Node makes a terminal on standard input non-blocking once anything has
@@ -41,10 +43,11 @@ for module in "${modules[@]}"; do
 done
 echo "check-wasm: both modules at a terminal wait for the number typed"
 
-# The committed sources (and any changes to them) copied to another folder and built there.
+# The sources (the files git has or would add, as they are now) copied to another folder and
+# built there.
 copy=$(mktemp -d /tmp/nthprime-wasm-copy.XXXXXX)
 trap 'rm -rf "$copy"' EXIT
-git ls-files -z | tar --null -T - -cf - | tar -xf - -C "$copy"
+git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf - | tar -xf - -C "$copy"
 cmake --preset wasm32-wasi -S "$copy" -B "$copy/elsewhere" -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$copy/elsewhere" >/dev/null
 # The folders of the build name nothing in the modules (the prebuilt C++ library's own
@@ -59,4 +62,6 @@ for module in "${modules[@]}"; do
 done
 cmp "$build/nthprime-simd128.wasm" "$copy/elsewhere/nthprime-simd128.wasm"
 cmp "$build/no-simd128/nthprime.wasm" "$copy/elsewhere/no-simd128/nthprime.wasm"
-echo "check-wasm: both modules name no build folder and are the same bytes when built elsewhere"
+tarballs=("$build"/nthprime-*.tgz)
+cmp "${tarballs[0]}" "$copy/elsewhere/${tarballs[0]#"$build"/}"
+echo "check-wasm: both modules and the npm package name no build folder and are the same bytes when built elsewhere"
