@@ -50,3 +50,51 @@ if(NTHPRIME_WASM_SIMD128)
     COMMENT "Packing the npm package nthprime-${PROJECT_VERSION}.tgz" VERBATIM)
   add_custom_target(npm_package ALL DEPENDS ${tarball})
 endif()
+
+# The web page: a static site in site/ that runs the module in a Web Worker, with WASI from
+# @bjorn3/browser_wasi_shim (pinned by packaging/site/package-lock.json, installed with npm ci
+# into site-dependencies/), and the same in nthprime-site-<version>.zip with the licenses.
+if(NTHPRIME_WASM_SIMD128 AND NTHPRIME_NPM)
+  set(site ${CMAKE_BINARY_DIR}/site)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(dependencies ${CMAKE_BINARY_DIR}/site-dependencies)
+  set(shim ${dependencies}/node_modules/@bjorn3/browser_wasi_shim)
+  configure_file(packaging/site/package.json ${dependencies}/package.json COPYONLY)
+  configure_file(packaging/site/package-lock.json ${dependencies}/package-lock.json COPYONLY)
+  add_custom_command(OUTPUT ${shim}/dist/index.js
+    COMMAND ${NTHPRIME_NPM} ci --ignore-scripts --no-audit --no-fund --silent
+    WORKING_DIRECTORY ${dependencies}
+    DEPENDS ${dependencies}/package.json ${dependencies}/package-lock.json
+    COMMENT "Installing the web page's libraries (npm ci)" VERBATIM)
+  file(READ packaging/site/package-lock.json lock)
+  string(JSON SHIM_VERSION GET "${lock}" packages node_modules/@bjorn3/browser_wasi_shim version)
+  file(READ LICENSE NTHPRIME_LICENSE)
+  configure_file(packaging/site/licenses.html.in ${site}/licenses.html @ONLY)
+  set(page_sources index.html style.css main.js worker.js)
+  list(TRANSFORM page_sources PREPEND ${PROJECT_SOURCE_DIR}/packaging/site/)
+  set(shim_files debug.js fd.js fs_mem.js fs_opfs.js index.js strace.js wasi.js wasi_defs.js)
+  list(TRANSFORM shim_files PREPEND ${shim}/dist/)
+  set(site_zip ${CMAKE_BINARY_DIR}/nthprime-site-${PROJECT_VERSION}.zip)
+  # Named one by one, in this order, so that the zip is the same bytes on every build.
+  set(site_entries index.html licenses.html style.css main.js worker.js nthprime-simd128.wasm
+    nthprime.wasm LICENSE)
+  foreach(file LICENSE-APACHE LICENSE-MIT debug.js fd.js fs_mem.js fs_opfs.js index.js strace.js
+      wasi.js wasi_defs.js)
+    list(APPEND site_entries browser_wasi_shim/${file})
+  endforeach()
+  add_custom_command(OUTPUT ${site_zip}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/browser_wasi_shim
+    COMMAND ${CMAKE_COMMAND} -E copy ${page_sources} ${PROJECT_SOURCE_DIR}/LICENSE ${site}/
+    COMMAND ${CMAKE_COMMAND} -E copy ${shim_files} ${shim}/LICENSE-MIT ${shim}/LICENSE-APACHE
+      ${site}/browser_wasi_shim/
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:nthprime> ${site}/nthprime-simd128.wasm
+    COMMAND ${CMAKE_COMMAND} -E copy ${NTHPRIME_NO_SIMD128_DIR}/nthprime.wasm ${site}/nthprime.wasm
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/packaging/site/make_zip.py ${site_zip}
+      ${site_entries}
+    WORKING_DIRECTORY ${site}
+    DEPENDS nthprime ${NTHPRIME_NO_SIMD128_DIR}/nthprime.wasm ${page_sources}
+      ${shim}/dist/index.js ${site}/licenses.html ${PROJECT_SOURCE_DIR}/LICENSE
+      ${PROJECT_SOURCE_DIR}/packaging/site/make_zip.py
+    COMMENT "Making the web page in site/ and nthprime-site-${PROJECT_VERSION}.zip" VERBATIM)
+  add_custom_target(site ALL DEPENDS ${site_zip})
+endif()

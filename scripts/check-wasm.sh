@@ -3,8 +3,8 @@
 # suite (the one with SIMD128 in build/wasm32-wasi, the one without in its no-simd128/), the
 # fault tests that apply there (the Linux build's fault_test, build/default, driving the modules),
 # their answers against the Linux program's (scripts/compare-wasm-answers.sh), the npm package
-# installed (scripts/check-npm-package.sh), a number typed at a terminal, and the modules and the
-# package themselves: the same bytes from a copy of the sources built in another folder, and
+# installed (scripts/check-npm-package.sh), the web page in Chromium (scripts/check-site.sh), a
+# number typed at a terminal, and the modules and the package themselves: the same bytes from a copy of the sources built in another folder, and
 # neither folder named in them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,6 +28,7 @@ done
 
 bash scripts/compare-wasm-answers.sh
 bash scripts/check-npm-package.sh
+bash scripts/check-site.sh
 
 # At a terminal (script(1)'s pseudo-terminal), the number typed a second after the prompt: the
 # module waits for it. Node makes a terminal on standard input non-blocking once anything has
@@ -64,4 +65,6 @@ cmp "$build/nthprime-simd128.wasm" "$copy/elsewhere/nthprime-simd128.wasm"
 cmp "$build/no-simd128/nthprime.wasm" "$copy/elsewhere/no-simd128/nthprime.wasm"
 tarballs=("$build"/nthprime-*.tgz)
 cmp "${tarballs[0]}" "$copy/elsewhere/${tarballs[0]#"$build"/}"
-echo "check-wasm: both modules and the npm package name no build folder and are the same bytes when built elsewhere"
+zips=("$build"/nthprime-site-*.zip)
+cmp "${zips[0]}" "$copy/elsewhere/${zips[0]#"$build"/}"
+echo "check-wasm: both modules, the npm package and the site's zip are the same bytes when built elsewhere, and the modules name no build folder"

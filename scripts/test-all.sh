@@ -48,7 +48,7 @@ $sudo env DEBIAN_FRONTEND=noninteractive \
   g++-11-arm-linux-gnueabihf g++-11-powerpc64le-linux-gnu g++-11-s390x-linux-gnu \
   clang-tidy clang-format lintian man-db dpkg-dev file unzip llvm-19 pkg-config git \
   lld-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32 \
-  nodejs >/dev/null
+  nodejs chromium >/dev/null
 
 # The conventional flow (Unix Makefiles, no preset): the program and its manual page, no test
 # dependency looked for.
@@ -156,7 +156,8 @@ done
 # The WebAssembly modules for WASI (clang-19), with SIMD128 and without, under node: each
 # module's suite (the dialogue cases, the unit tests GoogleTest builds there, the kernel on the
 # samples of the candidates), the fault tests that apply, the answers against the Linux
-# program's, and the modules' bytes built in another folder.
+# program's, the npm package installed, the web page in headless Chromium, and the modules'
+# bytes built in another folder.
 cmake --preset wasm32-wasi
 cmake --build --preset wasm32-wasi
 bash scripts/check-wasm.sh
