@@ -2,6 +2,7 @@
 # Tests the WebAssembly build (the wasm32-wasi preset, already built) under node: each module's
 # suite (the one with SIMD128 in build/wasm32-wasi, the one without in its no-simd128/), the
 # fault tests that apply there (the Linux build's fault_test, build/default, driving the modules),
+# the number reader's readings of its test catalogue against the Linux build's,
 # their answers against the Linux program's (scripts/compare-wasm-answers.sh), the npm package
 # installed (scripts/check-npm-package.sh), the web page in Chromium (scripts/check-site.sh), a
 # number typed at a terminal, and the modules and the package themselves: the same bytes from a copy of the sources built in another folder, and
@@ -25,6 +26,20 @@ for module in "${modules[@]}"; do
     --gtest_filter='-SlowInput.*:FailedOutput.ClosedStandardOutputIsAWriteFailure:FailedOutput.AReaderThatHasGoneEndsTheProgramBySigpipe' \
     --gtest_brief=1
 done
+
+# The number reader on its whole test catalogue: what it makes of every text (value, state,
+# what it leaves unread), the same in each module as in the Linux build.
+NTHPRIME_READER_TRANSCRIPT=1 build/default/tests/number_reader_test |
+  grep '^\[ READ \]' >"$build/reader.linux.transcript"
+for tests in "$build/tests" "$build/no-simd128/tests"; do
+  NTHPRIME_READER_TRANSCRIPT=1 node cmake/wasi-run.mjs "$tests/number_reader_test.wasm" |
+    grep '^\[ READ \]' >"$build/reader.wasm.transcript"
+  if ! cmp "$build/reader.linux.transcript" "$build/reader.wasm.transcript"; then
+    echo "the number reader of $tests reads texts of its catalogue unlike the Linux build's" >&2
+    exit 1
+  fi
+done
+echo "check-wasm: the number reader reads its catalogue's $(wc -l <"$build/reader.linux.transcript") readings as the Linux build does"
 
 bash scripts/compare-wasm-answers.sh
 bash scripts/check-npm-package.sh
