@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Tests the WebAssembly build (the wasm32-wasi preset, already built) under node: each module's
 # suite (the one with SIMD128 in build/wasm32-wasi, the one without in its no-simd128/), the
-# fault tests that apply there (the Linux build's fault_test, build/default, driving the modules),
-# the number reader's readings of its test catalogue against the Linux build's,
-# their answers against the Linux program's (scripts/compare-wasm-answers.sh), the npm package
+# fault tests that apply there (the Linux build's fault_test, build/default, driving the
+# modules), the number reader's readings of its test catalogue against the Linux build's, the
+# answers against the Linux program's (scripts/compare-wasm-answers.sh), the npm package
 # installed (scripts/check-npm-package.sh), the web page in Chromium (scripts/check-site.sh), a
-# number typed at a terminal, and the modules and the package themselves: the same bytes from a copy of the sources built in another folder, and
-# neither folder named in them.
+# number typed at a terminal, the cpack zip, and the modules, the npm package and the site's zip
+# themselves: the same bytes from a copy of the sources built in another folder, and neither
+# folder named in the modules.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/wasm32-wasi
@@ -58,6 +59,18 @@ for module in "${modules[@]}"; do
   fi
 done
 echo "check-wasm: both modules at a terminal wait for the number typed"
+
+# cpack makes a zip of both modules and the license, labelled wasm32-wasi, and no Debian package.
+packages=$(mktemp -d /tmp/nthprime-wasm-cpack.XXXXXX)
+(cd "$build" && cpack -B "$packages" >/dev/null)
+made=$(cd "$packages" && ls -- *.zip *.deb 2>/dev/null || true)
+listed=$(unzip -Z1 "$packages"/nthprime-*-wasm32-wasi.zip 2>/dev/null | sed 's|^[^/]*/||' | sort | xargs)
+rm -rf "$packages"
+if [[ $made != nthprime-*-wasm32-wasi.zip || $listed != "LICENSE nthprime-simd128.wasm nthprime.wasm" ]]; then
+  echo "cpack made [$made], holding [$listed]: not one wasm32-wasi zip of the modules" >&2
+  exit 1
+fi
+echo "check-wasm: cpack makes $made with both modules and the license"
 
 # The sources (the files git has or would add, as they are now) copied to another folder and
 # built there.
