@@ -7,6 +7,9 @@
 #   bash bench/compare.sh [--quick] [FILE]      (FILE: a copy of the table)
 #
 # --quick, or NTHPRIME_COMPARE_QUICK=1: a short run to try the script, marked so in the table.
+# --wasm: the WebAssembly modules too (preset wasm32-wasi), with SIMD128 and without, under node
+# and in the web page in headless Chromium (after scripts/check-site.sh has installed its
+# puppeteer-core); the packages of docs/wasm.md and chromium besides those below.
 # NTHPRIME_SIMULATE_NO_32_BIT=1: the Windows row left out, as where Wine cannot run it.
 # Needs, on Debian 12 (wine32 after `dpkg --add-architecture i386`; googletest because the
 # Windows build's preset requires its test dependencies):
@@ -17,10 +20,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 quick=${NTHPRIME_COMPARE_QUICK:-}
+wasm=""
 file=""
 for arg in "$@"; do
   case $arg in
     --quick) quick=1 ;;
+    --wasm) wasm=1 ;;
     -h | --help)
       sed -n '2,/^set -euo/{/^set -euo/d;s/^# \{0,1\}//;p}' "$0"
       exit 0
@@ -120,6 +125,13 @@ if [ -n "$no_windows" ]; then
   echo "$no_windows: no Windows rows"
 fi
 
+if [ -n "$wasm" ]; then
+  echo "compare: building the WebAssembly modules (preset wasm32-wasi)"
+  quietly cmake --preset wasm32-wasi
+  quietly cmake --build --preset wasm32-wasi
+fi
+wasm_modules=(nthprime-simd128.wasm no-simd128/nthprime.wasm)
+
 if [ -n "$quick" ]; then
   settle=(--benchmark_repetitions=1 --benchmark_min_time=0.01)
   timing=(--warmup 0 --runs 3)
@@ -146,6 +158,12 @@ if [ -z "$no_windows" ]; then
 else
   windows_rows=(--missing "echo $index | wine nthprime.exe=$no_windows")
 fi
+if [ -n "$wasm" ]; then
+  for module in "${wasm_modules[@]}"; do
+    commands+=(-n "echo $index | node ${module##*/}"
+      "echo $index | node cmake/wasi-run.mjs build/wasm32-wasi/$module")
+  done
+fi
 for command in "primesieve $index -n --threads=1" "primesieve $index -n --threads=$(nproc)" \
   "primecount $index -n"; do
   commands+=(-n "$command" "$command")
@@ -171,6 +189,23 @@ reported_rows=(--reported nthprime "$work/nthprime.ms")
 if [ -z "$no_windows" ]; then
   reported "$work/nthprime.exe.ms" wine build/windows-i686/nthprime.exe
   reported_rows+=(--reported "nthprime.exe under Wine" "$work/nthprime.exe.ms")
+fi
+
+if [ -n "$wasm" ]; then
+  for module in "${wasm_modules[@]}"; do
+    reported "$work/${module##*/}.node.ms" node cmake/wasi-run.mjs "build/wasm32-wasi/$module"
+    reported_rows+=(--reported "${module##*/} under node $(node --version)" \
+      "$work/${module##*/}.node.ms")
+  done
+  cp bench/page-times.mjs build/wasm32-wasi/site-test/
+  for simd128 in "" without-simd128; do
+    module=nthprime-simd128.wasm
+    [ -z "$simd128" ] || module=nthprime.wasm
+    node build/wasm32-wasi/site-test/page-times.mjs build/wasm32-wasi/site \
+      "$(command -v chromium)" "$index" "$runs" $simd128 >"$work/$module.page.ms"
+    reported_rows+=(--reported "$module in the web page, Chromium $(chromium --version 2>/dev/null |
+      cut -d' ' -f2)" "$work/$module.page.ms")
+  done
 fi
 
 python3 bench/speed-table.py --root . --build build/bench \

@@ -12,6 +12,13 @@ if(WIN32)
   configure_file(LICENSE ${CMAKE_BINARY_DIR}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${CMAKE_BINARY_DIR}/README.txt ${CMAKE_BINARY_DIR}/LICENSE.txt DESTINATION .
     COMPONENT program)
+elseif(CMAKE_SYSTEM_NAME STREQUAL "WASI")
+  # The WebAssembly modules, with SIMD128 and without, and the license side by side.
+  install(TARGETS nthprime RUNTIME DESTINATION . COMPONENT program)
+  if(NTHPRIME_NO_SIMD128_DIR)
+    install(FILES ${NTHPRIME_NO_SIMD128_DIR}/nthprime.wasm DESTINATION . COMPONENT program)
+  endif()
+  install(FILES LICENSE DESTINATION . COMPONENT program)
 else()
   install(TARGETS nthprime RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
   # A stripped install (cmake --install --strip, and the packages) also drops the sections
@@ -113,6 +120,12 @@ if(WIN32)
   else()
     set(CPACK_SYSTEM_NAME win32)
   endif()
+elseif(CMAKE_SYSTEM_NAME STREQUAL "WASI")
+  # No Debian package: a module runs on no Debian architecture by itself. A zip of the
+  # modules, labelled with their target.
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};program;/")
+  set(CPACK_SYSTEM_NAME ${NTHPRIME_WASI_TARGET})
 else()
   set(CPACK_GENERATOR DEB)
   # Left alone, CPack labels the package with the build machine's architecture, wrong for a

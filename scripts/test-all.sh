@@ -9,7 +9,7 @@
 # 32-bit one under Wine (where this machine runs 32-bit programs), the Linux programs of the
 # other architectures Debian ships (i386, arm64, armhf, ppc64el, s390x, riscv64, armel, mipsel,
 # mips64el) cross-built and tested under qemu-user (with the estimate of their paths from
-# llvm-mca-19), the Debian packages of all ten with their -dev packages and the Windows zip (each
+# llvm-mca-19), the WebAssembly modules for WASI under node, the Debian packages of all ten with their -dev packages and the Windows zip (each
 # built twice, to the same bytes), a small project that uses the library five ways
 # (add_subdirectory, FetchContent, an installed prefix, pkg-config, the -dev package), and two
 # minutes of fuzzing the dialogue.
@@ -46,7 +46,9 @@ $sudo env DEBIAN_FRONTEND=noninteractive \
   clang libclang-rt-14-dev valgrind time \
   g++-11 clang-13 clang-15 clang-16 clang-19 g++-11-i686-linux-gnu g++-11-aarch64-linux-gnu \
   g++-11-arm-linux-gnueabihf g++-11-powerpc64le-linux-gnu g++-11-s390x-linux-gnu \
-  clang-tidy clang-format lintian man-db dpkg-dev file unzip llvm-19 pkg-config git >/dev/null
+  clang-tidy clang-format lintian man-db dpkg-dev file unzip llvm-19 pkg-config git \
+  lld-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32 \
+  nodejs chromium >/dev/null
 
 # The conventional flow (Unix Makefiles, no preset): the program and its manual page, no test
 # dependency looked for.
@@ -151,6 +153,15 @@ for arch in i686 arm64 armhf ppc64el s390x riscv64 armel mipsel mips64el; do
   cmake --build --preset "linux-$arch"
   ctest --preset "linux-$arch"
 done
+# The WebAssembly modules for WASI (clang-19), with SIMD128 and without, under node: each
+# module's suite (the dialogue cases, the unit tests GoogleTest builds there, the kernel on the
+# samples of the candidates), the fault tests that apply, the answers against the Linux
+# program's, the npm package installed, the web page in headless Chromium, and the modules'
+# bytes built in another folder.
+cmake --preset wasm32-wasi
+cmake --build --preset wasm32-wasi
+bash scripts/check-wasm.sh
+
 # The paths' estimate on the processors of those architectures (llvm-mca-19 on the built
 # objects): each path meets its target, and docs/performance.md shows what the code makes now.
 bash bench/estimate.sh --check

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <istream>
 #include <iterator>
 #include <limits>
@@ -190,23 +192,34 @@ bool hasPositiveExponent(const DecimalText& text) {
   return mark != end && mark + 1 != end && mark[1] != '-';
 }
 
+// The edges are the stream's: an overflow gives the largest double of the number's sign and
+// failbit, an underflow to nothing gives zero of its sign, and a subnormal comes back as it is.
+double outOfRange(const DecimalText& text, std::ios_base::iostate& state) {
+  const bool overflows = hasPositiveExponent(text);
+  if (overflows) {
+    state |= std::ios_base::failbit;
+  }
+  const double magnitude = overflows ? std::numeric_limits<double>::max() : 0.0;
+  return text.characters[0] == '-' ? -magnitude : magnitude;
+}
+
+// libc++ (19 at least) has from_chars for integers only, and says so by leaving
+// __cpp_lib_to_chars undefined.
+#if defined(_LIBCPP_VERSION) && !defined(__cpp_lib_to_chars)
+#define NTHPRIME_NO_FROM_CHARS_FOR_DOUBLE 1
+#endif
+
+#ifndef NTHPRIME_NO_FROM_CHARS_FOR_DOUBLE
 // Converts the kept text, correctly rounded, by the C++ library's own conversion, which is
 // exact for text of any length and the same code on every platform. (The stream's `>> double`
 // hands its text to the C library's strtod, which on some platforms, MinGW's, rounds long or
-// far-scaled texts wrongly; glibc's agrees with this conversion bit for bit.) The edges are
-// the stream's: an overflow gives the largest double of the number's sign and failbit, an
-// underflow to nothing gives zero of its sign, and a subnormal comes back as it is.
+// far-scaled texts wrongly; glibc's agrees with this conversion bit for bit.)
 double convert(const DecimalText& text, std::ios_base::iostate& state) {
   const char* const end = text.characters + text.length;
   double value = 0;
   const std::from_chars_result result = std::from_chars(text.characters, end, value);
   if (result.ec == std::errc::result_out_of_range) {
-    const bool overflows = hasPositiveExponent(text);
-    if (overflows) {
-      state |= std::ios_base::failbit;
-    }
-    const double magnitude = overflows ? std::numeric_limits<double>::max() : 0.0;
-    return text.characters[0] == '-' ? -magnitude : magnitude;
+    return outOfRange(text, state);
   }
   if (result.ec != std::errc() || result.ptr != end) {
     state |= std::ios_base::failbit;  // never for the kept text, which is always a number
@@ -214,6 +227,31 @@ double convert(const DecimalText& text, std::ios_base::iostate& state) {
   }
   return value;
 }
+#else
+// Where the C++ library has no conversion of its own (libc++ for WASI), the C library's strtod
+// converts the kept text: musl's, which wasi-libc carries, rounds text of any length correctly,
+// and the kept text is always a whole number in the "C" locale's form. Its out-of-range results
+// are told by their values (infinity, or zero from a text with digits), not by errno.
+double convert(const DecimalText& text, std::ios_base::iostate& state) {
+  // musl rounds a negative subnormal's halfway cases away from its magnitude's rounding: the
+  // magnitude is converted, and the sign put back.
+  const bool negative = text.characters[0] == '-';
+  const char* const magnitude = text.characters + (negative ? 1 : 0);
+  char* stop = nullptr;  // the kept text ends in a null character
+  const double unsignedValue = std::strtod(magnitude, &stop);
+  const double value = negative ? -unsignedValue : unsignedValue;
+  if (stop != text.characters + text.length) {
+    state |= std::ios_base::failbit;  // never for the kept text, which is always a number
+    return 0;
+  }
+  const char* const end = text.characters + text.length;
+  const bool underflows = value == 0 && std::find(text.characters, end, '.') != end;
+  if (std::isinf(value) || underflows) {
+    return outOfRange(text, state);
+  }
+  return value;
+}
+#endif
 
 }  // namespace
 

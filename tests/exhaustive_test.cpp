@@ -15,17 +15,24 @@
 // wheel cycles like a bracket between two checkpoints, is walked as the walk walks a bracket,
 // by the walk's own code: up from its first candidate or down from its last, in blocks of the
 // sizes the walk makes, which may span a multiple of 2^16. The segments alternate in direction.
+// Where there are no threads (WASI), the one thread checks every segment and prints the
+// progress lines between them.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#if defined(__wasi__) && !defined(_REENTRANT)
+#define NTHPRIME_ONE_THREAD 1
+#else
+#include <condition_variable>
 #include <mutex>
 #include <thread>
-#include <vector>
+#endif
 
 #include "nth_prime.hpp"
 #include "walk.hpp"
@@ -112,9 +119,29 @@ struct Tally {
   std::uint64_t disagreements = 0;
 };
 
+#ifdef NTHPRIME_ONE_THREAD
+unsigned workerCount() {
+  return 1;
+}
+
+// Nothing to exclude with one thread.
+struct Mutex {
+  void lock() {}
+  void unlock() {}
+};
+template <typename M>
+struct LockGuard {
+  explicit LockGuard(M&) {}
+};
+#else
 unsigned workerCount() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
+
+using Mutex = std::mutex;
+template <typename M>
+using LockGuard = std::lock_guard<M>;
+#endif
 
 // Seconds between two progress lines: 10, or NTHPRIME_PROGRESS_SECONDS where it is set.
 std::chrono::duration<double> progressInterval() {
@@ -131,6 +158,14 @@ class Proof {
         candidates_(candidates),
         nextSegment_(start / kSegmentLength) {}
 
+#ifdef NTHPRIME_ONE_THREAD
+  Tally run() {
+    started_ = std::chrono::steady_clock::now();
+    lastReport_ = started_;
+    work();
+    return total_;
+  }
+#else
   Tally run() {
     const auto started = std::chrono::steady_clock::now();
     std::vector<std::thread> threads;
@@ -143,6 +178,7 @@ class Proof {
     }
     return total_;
   }
+#endif
 
  private:
   void work() {
@@ -157,16 +193,38 @@ class Proof {
       const std::uint64_t before = tally.candidates;
       check(segment, start, std::min(start + kSegmentLength, end_), tally);
       checked_ += tally.candidates - before;  // once a segment, a million candidates
+#ifdef NTHPRIME_ONE_THREAD
+      reportProgressIfDue();
+#endif
     }
-    const std::lock_guard<std::mutex> lock(mutex_);
+    const LockGuard<Mutex> lock(mutex_);
     total_.candidates += tally.candidates;
     total_.primes += tally.primes;
     total_.disagreements += tally.disagreements;
+#ifndef NTHPRIME_ONE_THREAD
     if (++finishedWorkers_ == workerCount()) {
       finished_.notify_one();
     }
+#endif
   }
 
+  void printProgress(std::chrono::steady_clock::time_point started) {
+    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
+    std::printf("  %s: %.1f%% of %llu candidates checked, %.0f s so far\n", name_,
+                100.0 * static_cast<double>(checked_) / static_cast<double>(candidates_),
+                static_cast<unsigned long long>(candidates_), seconds.count());
+    std::fflush(stdout);
+  }
+
+#ifdef NTHPRIME_ONE_THREAD
+  void reportProgressIfDue() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastReport_ >= progressInterval()) {
+      printProgress(started_);
+      lastReport_ = now;
+    }
+  }
+#else
   // A whole run under an emulator takes hours: a line at every interval while the workers run,
   // so that it is never silent for long.
   void reportProgressUntilDone(std::chrono::steady_clock::time_point started) {
@@ -174,13 +232,10 @@ class Proof {
     std::unique_lock<std::mutex> lock(mutex_);
     while (
         !finished_.wait_for(lock, interval, [this] { return finishedWorkers_ == workerCount(); })) {
-      const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
-      std::printf("  %s: %.1f%% of %llu candidates checked, %.0f s so far\n", name_,
-                  100.0 * static_cast<double>(checked_) / static_cast<double>(candidates_),
-                  static_cast<unsigned long long>(candidates_), seconds.count());
-      std::fflush(stdout);
+      printProgress(started);
     }
   }
+#endif
 
   // Every candidate of [start, end), handed over as a walk of a bracket hands it over. A walk
   // up stops before its end, which must leave room for a step: the last segment below 2^32 is
@@ -232,7 +287,7 @@ class Proof {
   }
 
   void report(std::uint32_t b, bool expected) {
-    const std::lock_guard<std::mutex> lock(mutex_);
+    const LockGuard<Mutex> lock(mutex_);
     if (reported_++ < 20) {
       std::printf("  %u: the sieve says %s, the wheel test does not\n", b,
                   expected ? "prime" : "composite");
@@ -246,9 +301,14 @@ class Proof {
   const std::vector<std::uint32_t> primes_ = oddPrimesBelow2To16();
   std::atomic<std::uint64_t> nextSegment_;
   std::atomic<std::uint64_t> checked_{0};
-  std::mutex mutex_;
+  Mutex mutex_;
+#ifdef NTHPRIME_ONE_THREAD
+  std::chrono::steady_clock::time_point started_;
+  std::chrono::steady_clock::time_point lastReport_;
+#else
   std::condition_variable finished_;
   unsigned finishedWorkers_ = 0;
+#endif
   Tally total_;
   unsigned reported_ = 0;
 };

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <regex>
@@ -27,11 +28,27 @@ extern char** environ;
 
 namespace {
 
-// The built program, after the emulator that runs it where it is built for another machine.
-const char* const kCommand[] = {NTHPRIME_COMMAND};
+// The built program, after the emulator that runs it where it is built for another machine;
+// or the words of NTHPRIME_FAULT_TEST_COMMAND, separated by '|', where it is set: another build
+// of the program, which cannot run this test itself (a WebAssembly module under node).
+std::vector<std::string> programCommand() {
+  const char* const given = std::getenv("NTHPRIME_FAULT_TEST_COMMAND");
+  if (given == nullptr) {
+    const char* const built[] = {NTHPRIME_COMMAND};
+    return {std::begin(built), std::end(built)};
+  }
+  std::vector<std::string> words;
+  std::string rest = given;
+  for (std::size_t bar; (bar = rest.find('|')) != std::string::npos; rest.erase(0, bar + 1)) {
+    words.push_back(rest.substr(0, bar));
+  }
+  words.push_back(rest);
+  return words;
+}
+const std::vector<std::string> kCommand = programCommand();
 
 // Started through an emulator, whose own memory counts in the program's resident set.
-const bool kEmulated = std::size(kCommand) > 1;
+const bool kEmulated = kCommand.size() > 1;
 
 const std::string kPrompt = "Input a positive integer (1 - 203280221) : ";
 const std::string kRejection = kPrompt + "Invalid number! Range: 1 <= n <= 203280221\n";
@@ -137,8 +154,8 @@ Outcome runProgram(Options options) {
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
   std::vector<char*> argv;
-  for (const char* word : kCommand) {
-    argv.push_back(const_cast<char*>(word));
+  for (const std::string& word : kCommand) {
+    argv.push_back(const_cast<char*>(word.c_str()));
   }
   argv.push_back(nullptr);
   pid_t pid = 0;

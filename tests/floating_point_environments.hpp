@@ -91,16 +91,19 @@ inline void flushSubnormals() {
 inline std::vector<FloatingPointEnvironment> floatingPointEnvironments() {
   std::vector<FloatingPointEnvironment> environments = {
       {"to nearest", [] { std::fesetround(FE_TONEAREST); }},
-      {"downward", [] { std::fesetround(FE_DOWNWARD); }},
-      {"upward", [] { std::fesetround(FE_UPWARD); }},
-      {"toward zero", [] { std::fesetround(FE_TOWARDZERO); }},
   };
+  // WebAssembly rounds to nearest only, and its C library names no other mode.
+#if defined(FE_DOWNWARD) && defined(FE_UPWARD) && defined(FE_TOWARDZERO)
+  environments.push_back({"downward", [] { std::fesetround(FE_DOWNWARD); }});
+  environments.push_back({"upward", [] { std::fesetround(FE_UPWARD); }});
+  environments.push_back({"toward zero", [] { std::fesetround(FE_TOWARDZERO); }});
   if (kCanFlushSubnormals) {
     environments.push_back({"toward zero, subnormals flushed", [] {
                               std::fesetround(FE_TOWARDZERO);
                               flushSubnormals();
                             }});
   }
+#endif
 #if defined(__i386__)
   environments.push_back({"x87 in single precision, upward", [] {
                             std::fesetround(FE_UPWARD);

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <istream>
 #include <iterator>
@@ -93,6 +95,41 @@ inline long long leadingPowerOfTen(const std::string& number) {
   return power + (negative ? -exponent : exponent);
 }
 
+#if defined(_LIBCPP_VERSION) && !defined(__cpp_lib_to_chars)
+// libc++ has no from_chars for double. Where it is the C++ library (WASI), the C library's
+// strtod, musl's, converts decimal text of any length correctly rounded, and says the same
+// as from_chars: where the number ends, and whether it is out of a double's range (infinity,
+// or zero from digits that are not all zeros).
+inline std::from_chars_result exactConversion(const char* first, const char* last, double& value) {
+  // from_chars reads decimal text alone: strtod is shown no more (no "0x", "inf" or "nan").
+  const std::string text(first, std::find_if(first, last, [](char c) {
+                           return std::strchr("0123456789.eE+-", c) == nullptr || c == '\0';
+                         }));
+  if (text.empty() || !(text[0] == '-' || text[0] == '.' || (text[0] >= '0' && text[0] <= '9'))) {
+    return {first, std::errc::invalid_argument};  // strtod would skip blanks and take a '+'
+  }
+  const bool negative = text[0] == '-';  // musl rounds the magnitude right, not always a negative
+  char* stop = nullptr;
+  const double magnitude = std::strtod(text.c_str() + (negative ? 1 : 0), &stop);
+  const double converted = negative ? -magnitude : magnitude;
+  const char* const end = first + (stop - text.c_str());
+  if (end == first + (negative ? 1 : 0)) {
+    return {first, std::errc::invalid_argument};
+  }
+  const std::size_t mantissaEnd = text.find_first_of("eE");
+  const bool nonZeroDigit = text.find_first_of("123456789") < mantissaEnd;
+  if (std::isinf(converted) || (converted == 0 && nonZeroDigit)) {
+    return {end, std::errc::result_out_of_range};
+  }
+  value = converted;
+  return {end, std::errc()};
+}
+#else
+inline std::from_chars_result exactConversion(const char* first, const char* last, double& value) {
+  return std::from_chars(first, last, value);
+}
+#endif
+
 // The number `text` spells (already known to be the whole of what `>>` took, blanks skipped),
 // correctly rounded: std::from_chars over all of it, libstdc++'s own exact conversion, which
 // is the same code on every platform, has no length limit, and agrees with glibc's strtod bit
@@ -106,7 +143,7 @@ inline double correctlyRounded(const std::string& text, std::ios_base::iostate& 
     ++first;  // from_chars takes a minus sign only
   }
   double value = 0;
-  const std::from_chars_result result = std::from_chars(first, last, value);
+  const std::from_chars_result result = exactConversion(first, last, value);
   if (result.ptr != last || result.ec == std::errc::invalid_argument) {
     state |= std::ios_base::failbit;
     return 0;

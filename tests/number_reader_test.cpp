@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -89,9 +90,37 @@ class PlatformFaults {
 };
 PlatformFaults platformFaults;
 
+// With NTHPRIME_READER_TRANSCRIPT set, every text's readings are printed instead of checked,
+// one "[ READ ]" line each: what the reader made of the text (value, state, what it left) and
+// of the whole catalogue can so be compared between builds, where a build's own check cannot
+// run (WebAssembly's C++ library scans `>>` unlike libstdc++, whose scan the check takes).
+const bool kTranscript = std::getenv("NTHPRIME_READER_TRANSCRIPT") != nullptr;
+
+std::uint64_t fingerprint(const std::string& bytes) {  // FNV-1a
+  std::uint64_t hash = 14695981039346656037u;
+  for (const char c : bytes) {
+    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+  }
+  return hash;
+}
+
+void transcribe(const std::string& text, const Extraction& got, const char* source) {
+  std::printf("[ READ ] %016llx %zu %s: %016llx state %d, unread %zu %016llx\n",
+              static_cast<unsigned long long>(fingerprint(text)), text.size(), source,
+              static_cast<unsigned long long>(got.bits), static_cast<int>(got.state),
+              got.unread.size(), static_cast<unsigned long long>(fingerprint(got.unread)));
+}
+
 // The reader, over a buffered and over an unbuffered source, must read the text correctly, and
 // on glibc exactly as `>>` does; elsewhere a wrong `>>` is the platform's fault.
 testing::AssertionResult readsCorrectly(const std::string& text) {
+  if (kTranscript) {
+    std::stringbuf buffered(text);
+    OneCharacterAtATime unbuffered(text);
+    transcribe(text, extractedByReader(buffered), "buffered");
+    transcribe(text, extractedByReader(unbuffered), "unbuffered");
+    return testing::AssertionSuccess();
+  }
   const Extraction correct = extractedCorrectly(text);
   std::stringbuf buffered(text);
   OneCharacterAtATime unbuffered(text);

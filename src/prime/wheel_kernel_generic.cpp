@@ -12,7 +12,7 @@
 // take the vectors apart into general registers, where one lane at a time does better
 // (docs/performance.md).
 #if defined(__SSE2__) || defined(__ARM_NEON) || defined(__ALTIVEC__) || defined(__VX__) || \
-    defined(__mips_msa) || defined(__loongarch_sx)
+    defined(__mips_msa) || defined(__loongarch_sx) || defined(__wasm_simd128__)
 #define NTHPRIME_GENERIC_VECTOR_UNIT 1
 #endif
 

@@ -1,0 +1,115 @@
+// Tests the web page (build/wasm32-wasi/site) in headless Chromium, served from 127.0.0.1: a
+// person types indices and a rejected input, and the dialogue in the page's DOM must read as
+// the Linux program's console output (the milliseconds left out), offline once loaded; the page
+// runs the SIMD128 module, and the other one where the engine validates no SIMD128 module.
+//   node site_test.mjs <site folder> <Linux program> <chromium> [screenshot.png]
+import { spawnSync } from 'node:child_process';
+import { readFile } from 'node:fs/promises';
+import { createServer } from 'node:http';
+import { extname, join, normalize } from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const [siteFolder, linuxProgram, chromium, screenshot] = process.argv.slice(2);
+const kinds = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
+  '.wasm': 'application/wasm' };
+let failures = 0;
+let passes = 0;
+
+function check(condition, what, detail = '') {
+  if (condition) {
+    passes += 1;
+    console.log(`ok: ${what}`);
+  } else {
+    failures += 1;
+    console.log(`FAILED: ${what}${detail ? `\n${detail}` : ''}`);
+  }
+}
+
+const withoutMilliseconds = (text) => text.replace(/Time : \S+ msec/g, 'Time : ... msec');
+
+// The console at a terminal: the prompt, the typed line echoed, then the program's output.
+function consoleDialogue(typed) {
+  const run = spawnSync(linuxProgram, { input: `${typed}\n`, encoding: 'utf8' });
+  const prompt = 'Input a positive integer (1 - 203280221) : ';
+  return `${prompt}${typed}\n${run.stdout.slice(prompt.length)}`;
+}
+
+function serve(folder) {
+  const server = createServer(async (request, response) => {
+    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    try {
+      const body = await readFile(join(folder, path.endsWith('/') ? `${path}index.html` : path));
+      response.writeHead(200, { 'Content-Type': kinds[extname(path)] ?? 'text/html' });
+      response.end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => resolve(server));
+  });
+}
+
+async function openPage(browser, url, engineWithoutSimd128) {
+  const page = await browser.newPage();
+  if (engineWithoutSimd128) {
+    await page.evaluateOnNewDocument(() => {
+      WebAssembly.validate = () => false;
+    });
+  }
+  await page.goto(url);
+  await page.waitForSelector('#index:not([disabled])', { timeout: 30000 });
+  return page;
+}
+
+async function type(page, typed) {
+  const prompts = await page.$eval('#dialogue', (d) => d.textContent.split(' : ').length);
+  await page.type('#index', typed);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(
+    (count) => document.getElementById('dialogue').textContent.split(' : ').length > count &&
+      !document.getElementById('index').disabled,
+    { timeout: 30000 }, prompts);
+}
+
+const server = await serve(siteFolder);
+const url = `http://127.0.0.1:${server.address().port}/`;
+const browser = await puppeteer.launch({
+  executablePath: chromium,
+  headless: true,
+  args: ['--no-sandbox', '--disable-gpu'],
+});
+try {
+  const page = await openPage(browser, url, false);
+  check(await page.$eval('#module', (m) => m.dataset.module) === 'nthprime-simd128.wasm',
+    'the page runs the SIMD128 module where Chromium validates it');
+  await page.setOfflineMode(true);
+  const inputs = ['1000', '203185709', '12.9', '203280221', 'abc', '0'];
+  let expected = '';
+  for (const typed of inputs) {
+    await type(page, typed);
+    expected += consoleDialogue(typed);
+  }
+  const shown = await page.$eval('#dialogue', (d) => d.textContent);
+  const want = `${withoutMilliseconds(expected)}Input a positive integer (1 - 203280221) : `;
+  check(withoutMilliseconds(shown) === want,
+    `offline, the dialogue of ${inputs.join(', ')} reads as the console's`,
+    `page:\n${shown}\nconsole:\n${want}`);
+  if (screenshot) {
+    await page.screenshot({ path: screenshot, fullPage: true });
+  }
+  await page.close();
+
+  const plain = await openPage(browser, url, true);
+  check(await plain.$eval('#module', (m) => m.dataset.module) === 'nthprime.wasm',
+    'the page runs the module without SIMD128 where the engine validates no SIMD128 module');
+  await type(plain, '203185709');
+  const plainShown = await plain.$eval('#dialogue', (d) => d.textContent);
+  check(withoutMilliseconds(plainShown).startsWith(withoutMilliseconds(consoleDialogue('203185709'))),
+    'the module without SIMD128 answers as the console', plainShown);
+} finally {
+  await browser.close();
+  server.close();
+}
+console.log(`${passes} passed, ${failures} failed`);
+process.exitCode = failures === 0 ? 0 : 1;
