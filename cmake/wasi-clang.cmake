@@ -28,5 +28,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions")
 string(APPEND CMAKE_CXX_FLAGS_INIT " -ffile-prefix-map=${CMAKE_CURRENT_LIST_DIR}/..=.")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,--strip-all")
+# The stack first, below the data, so that a stack that overflows traps instead of writing over
+# the data, and 1 MiB of it, where the linker's default is 64 KiB: the search's frames take tens
+# of KiB, and the tests' more.
+string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -Wl,--stack-first -Wl,-z,stack-size=1048576")
 find_program(NTHPRIME_NODE node REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${NTHPRIME_NODE} ${CMAKE_CURRENT_LIST_DIR}/wasi-run.mjs)

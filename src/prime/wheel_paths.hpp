@@ -52,12 +52,12 @@ WheelTest wheelTestFor(WheelPath path);
 DivisorSetUp divisorSetUpFor(WheelPath path);
 
 // The kernels in 16-bit lanes set up their divisor vectors a round of visits at a time, for all
-// the candidates of a block still undecided: as many visits of two vectors as take 6 KiB of x,
-// r and B for each high half, 64 in vectors of 8 lanes, 16 in vectors of 32 (the more visits a
-// round, the less often a candidate enters one). The replay of a walk's work counts their
-// set-ups in rounds too.
+// the candidates of a block still undecided: as many visits of two vectors as take 12 KiB of x,
+// r and B for each high half, 128 in vectors of 8 lanes, 32 in vectors of 32 (the more visits a
+// round, the less often a candidate enters one; docs/performance.md has what 6 KiB measured). The
+// replay of a walk's work counts their set-ups in rounds too.
 constexpr unsigned visitsPerRound(unsigned lanes) {
-  return 512 / lanes;
+  return 1024 / lanes;
 }
 
 }  // namespace nthprime
