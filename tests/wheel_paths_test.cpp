@@ -2,7 +2,7 @@
 // tests' own (and the scalar division loop they stand in for against it and a sieve); a path
 // this processor lacks is reported as skipped, by name.
 #include <gtest/gtest.h>
-#if __has_include(<pthread.h>)
+#if __has_include(<pthread.h>) && !defined(__wasi__)  // WASI has no threads
 #include <pthread.h>
 #endif
 
@@ -392,7 +392,7 @@ TEST_P(VectorPath, WalksToTheRightAnswersForTheBenchmarkIndices) {
   }
 }
 
-#if __has_include(<pthread.h>)
+#if __has_include(<pthread.h>) && !defined(__wasi__)  // WASI has no threads
 // The search uses nothing but its stack frames, the largest a kernel's pending candidates and a
 // round's divisor vectors: the longest walk must fit a thread of 64 KiB, WebAssembly's usual
 // stack and less than any thread library's default.
