@@ -195,16 +195,20 @@ def main():
     out.append("")
     out.append("| Run | What is timed | ms | Cycles a query (millions) | × nthprime's time |")
     out.append("|---|---|---:|---:|---:|")
+    missing = []
     for path, _, name in worst:
         repetitions_of_path = repetitions_of(benchmarks, name)
         if repetitions_of_path is None:
-            out.append(f"| `{path}` path | not available on this processor | | | |")
+            missing.append(f"`{path}`")
             continue
         median = statistics.median(b["cpu_time"] * MILLISECONDS[b["time_unit"]]
                                    for b in repetitions_of_path)
         out.append(f"| `{path}` path | the search: median of"
                    f" {count(len(repetitions_of_path), 'repetition')}, processor time |"
                    f" {ms(median)} | {median * ghz:,.0f} | |")
+    if missing:  # one row for them all, so that the table keeps to the paths that ran
+        out.append(f"| {', '.join(missing)} path{'s' if len(missing) > 1 else ''} |"
+                   " not available on this processor | | | |")
     for result in hyperfine:
         digits = decimals(result["mean"] * 1e3)
         mean = f"{result['mean'] * 1e3:,.{digits}f}"
