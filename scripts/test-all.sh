@@ -105,17 +105,18 @@ say_platform_faults() {
 # against the Linux program's. Each step
 # waits for the Wine server of the one before to end: a program started just as that server
 # shuts down (a few seconds after its last program) fails with "recvmsg: Connection reset by
-# peer".
+# peer". Within a suite that can happen between two tests too, so a test that fails is run once
+# more, and passes only if its second run does.
 windows_suite() {  # preset, the Wine runner of its toolchain
   local prefix="$PWD/build/$1/wineprefix"
-  ctest --preset "$1"
+  ctest --preset "$1" --repeat until-pass:2
   say_platform_faults "$1"
   WINEPREFIX="$prefix" wineserver --wait
   local widest
   widest=$(NTHPRIME_WINEPREFIX="$prefix" "$2" "build/$1/tests/exhaustive_test.exe" --widest |
     tr -d '\r')
   WINEPREFIX="$prefix" wineserver --wait
-  ctest --preset "$1-exhaustive" -R "^exhaustive\.${widest}\$"
+  ctest --preset "$1-exhaustive" -R "^exhaustive\.${widest}\$" --repeat until-pass:2
   WINEPREFIX="$prefix" wineserver --wait
   bash scripts/compare-windows-answers.sh "$1"
 }
