@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #if __has_include(<pthread.h>) && !defined(__wasi__)  // WASI has no threads
 #include <pthread.h>
+#include <climits>  // PTHREAD_STACK_MIN
 #endif
 
 #include <algorithm>
@@ -407,7 +408,12 @@ TEST_P(VectorPath, WalksOnA64KiBThreadStack) {
   } query{GetParam(), benchmarkIndices().back().n, 0};
   pthread_attr_t attributes;
   ASSERT_EQ(pthread_attr_init(&attributes), 0);
-  ASSERT_EQ(pthread_attr_setstacksize(&attributes, 64 * 1024), 0);
+  // 64 KiB, or the least a thread may have where that is more (128 KiB on ARM64 Linux).
+  std::size_t stackSize = 64 * 1024;
+#ifdef PTHREAD_STACK_MIN
+  stackSize = std::max<std::size_t>(stackSize, PTHREAD_STACK_MIN);
+#endif
+  ASSERT_EQ(pthread_attr_setstacksize(&attributes, stackSize), 0);
   pthread_t thread;
   const auto search = [](void* argument) -> void* {
     auto& q = *static_cast<Query*>(argument);
