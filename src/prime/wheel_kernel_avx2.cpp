@@ -52,6 +52,7 @@ struct Ops {
   static Mask signedBelow(Vec a, Vec b) { return _mm256_cmpgt_epi16(b, a); }
   static Mask markedInBoth(Mask a, Mask b) { return _mm256_and_si256(a, b); }
   static Mask markedInEither(Mask a, Mask b) { return _mm256_or_si256(a, b); }
+  static Mask markedOrBelow(Mask m, Vec a, Vec b) { return markedInEither(m, signedBelow(a, b)); }
   static bool anyMarked(Mask m) { return _mm256_testz_si256(m, m) == 0; }
 };
 

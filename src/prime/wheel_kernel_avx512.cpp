@@ -14,7 +14,7 @@ namespace {
 // The operations of the kernel body (wheel_kernel_body.inc) in this instruction set.
 struct Ops {
   using Vec = __m512i;
-  using Mask = __m512i;  // the sign bit set in a marked lane
+  using Mask = __mmask32;  // a lane's bit clear where it is marked
   using Floats = __m512;
   static constexpr unsigned kLanes = 32;
 
@@ -45,12 +45,13 @@ struct Ops {
   }
   static constexpr __mmask16 kAll = 0xFFFF;
 
-  // The sign bit of a saturated signed difference marks a lane where a < b: marks of several
-  // vectors meet in vector ORs, and one test of sign bits decides them all.
-  static Mask signedBelow(Vec a, Vec b) { return _mm512_subs_epi16(a, b); }
-  static Mask markedInBoth(Mask a, Mask b) { return _mm512_and_si512(a, b); }
-  static Mask markedInEither(Mask a, Mask b) { return _mm512_or_si512(a, b); }
-  static bool anyMarked(Mask m) { return _mm512_movepi16_mask(m) != 0; }
+  // A mask register holds the lanes left unmarked, so that a comparison masked by the lanes
+  // unmarked so far adds its marks in the same instruction.
+  static Mask signedBelow(Vec a, Vec b) { return _mm512_cmpge_epi16_mask(a, b); }
+  static Mask markedOrBelow(Mask m, Vec a, Vec b) { return _mm512_mask_cmpge_epi16_mask(m, a, b); }
+  static Mask markedInBoth(Mask a, Mask b) { return a | b; }
+  static Mask markedInEither(Mask a, Mask b) { return a & b; }
+  static bool anyMarked(Mask m) { return m != 0xFFFFFFFFU; }
 };
 
 }  // namespace

@@ -54,6 +54,7 @@ struct Ops {
   static Mask signedBelow(Vec a, Vec b) { return _mm_cmplt_epi16(a, b); }
   static Mask markedInBoth(Mask a, Mask b) { return _mm_and_si128(a, b); }
   static Mask markedInEither(Mask a, Mask b) { return _mm_or_si128(a, b); }
+  static Mask markedOrBelow(Mask m, Vec a, Vec b) { return markedInEither(m, signedBelow(a, b)); }
   static bool anyMarked(Mask m) { return _mm_movemask_epi8(m) != 0; }
 };
 
