@@ -18,8 +18,8 @@ The path: its candidate loop, its set-up and, in 32-bit lanes, its full test, ea
 steady state over 1000 iterations, times the query's candidate-visits, set-ups and composites
 (each composite takes the full test once). In 16-bit lanes (wheel_kernel_body.inc) the loop
 takes kTogether candidates through two visits, taken as each candidate's visit of those two
-visits' divisors, its cycles shared by the kTogether candidates, and its set-up as many set-ups
-of a divisor vector (setUpOf) as a candidate's visit has vectors; in 32-bit lanes
+visits' divisors, its cycles shared by the kTogether candidates, and its set-up as many calls of
+setUpOf (kSideBySide divisor vectors each) as those two visits' vectors take; in 32-bit lanes
 (wheel_kernel_body_u32.inc) it is a visit, set up by setUpVisit, and its full test
 dividedInVisitExactly.
 The division loop: its loop's cycles per division, times the query's divisor tests.
@@ -239,10 +239,16 @@ class PathLoops:
 
 
 @functools.lru_cache(maxsize=None)
+def body_constant(name):
+    """A constant of the body in 16-bit lanes, a number or the name of another constant."""
+    with open(BODY) as body:
+        value = re.search(rf"constexpr unsigned {name} = (\w+);", body.read()).group(1)
+    return int(value) if value.isdigit() else body_constant(value)
+
+
 def candidates_together():
     """How many candidates the body in 16-bit lanes takes through a round together."""
-    with open(BODY) as body:
-        return int(re.search(r"constexpr unsigned kTogether = (\d+);", body.read()).group(1))
+    return body_constant("kTogether")
 
 
 def round_loops(obj, arch, path, kernel):
@@ -262,7 +268,11 @@ def round_loops(obj, arch, path, kernel):
     set_up = function_named(obj, arch, rf"^nthprime::{path}::.*::setUpOf\(")
     if not set_up:
         fail(f"the compiler inlined {path}'s setUpOf on {arch}: it cannot be measured apart")
-    return PathLoops(loop, straight(set_up, arch) * 4, [], 8 * 4, together * unrolled)
+    # setUpOf sets up kSideBySide vectors; the loop's two visits take four.
+    set_ups, rest = divmod(4, body_constant("kSideBySide"))
+    if rest:
+        fail(f"setUpOf's {body_constant('kSideBySide')} vectors side by side do not divide four")
+    return PathLoops(loop, straight(set_up, arch) * set_ups, [], 8 * 4, together * unrolled)
 
 
 def path_loops(obj, arch, path):
