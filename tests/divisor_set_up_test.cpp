@@ -12,10 +12,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "nth_prime.hpp"
+#include "wheel_path_named.hpp"
 #include "wheel_paths.hpp"
 
 using namespace nthprime;
@@ -24,16 +24,6 @@ namespace {
 
 constexpr int kSkipped = 77;
 constexpr std::uint32_t kHighs = 1u << 16;
-
-bool pathNamed(const char* name, WheelPath& path) {
-  for (const WheelPath candidate : kWheelPaths) {
-    if (std::strcmp(name, wheelPathName(candidate)) == 0) {
-      path = candidate;
-      return true;
-    }
-  }
-  return false;
-}
 
 struct Mismatches {
   std::uint64_t count = 0;
@@ -100,7 +90,7 @@ void check(std::uint32_t high, const std::vector<std::uint32_t>& divisors, const
 
 int main(int argc, char** argv) {
   WheelPath path = WheelPath::kScalar;
-  if (argc < 2 || argc > 3 || !pathNamed(argv[1], path)) {
+  if (argc < 2 || argc > 3 || !wheelPathNamed(argv[1], path)) {
     std::fprintf(stderr, "usage: divisor_set_up_test <path> [highs]\n");
     return 2;
   }

@@ -36,6 +36,7 @@
 
 #include "nth_prime.hpp"
 #include "walk.hpp"
+#include "wheel_path_named.hpp"
 #include "wheel_paths.hpp"
 
 using namespace nthprime;
@@ -333,16 +334,6 @@ std::uint64_t argumentOr(int argc, char** argv, int position, std::uint64_t othe
              : otherwise;
 }
 
-bool pathNamed(const char* name, WheelPath& path) {
-  for (const WheelPath candidate : kWheelPaths) {
-    if (std::strcmp(name, wheelPathName(candidate)) == 0) {
-      path = candidate;
-      return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -351,7 +342,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   WheelPath path = WheelPath::kScalar;
-  if (argc < 2 || argc > 4 || !pathNamed(argv[1], path)) {
+  if (argc < 2 || argc > 4 || !wheelPathNamed(argv[1], path)) {
     std::fprintf(stderr, "usage: exhaustive_test");
     for (const WheelPath candidate : kWheelPaths) {
       std::fprintf(stderr, "%c%s", candidate == kWheelPaths[0] ? ' ' : '|',
