@@ -8,6 +8,9 @@
 
 #if defined(__linux__) && (defined(__arm__) || defined(__s390x__) || defined(__mips__))
 #include <sys/auxv.h>
+// A hardware capability that Linux reports: it reports a vector unit only where it also saves
+// the unit's registers.
+#define linuxHas(capability) ((getauxval(AT_HWCAP) & (capability)) != 0)
 #endif
 #if defined(__linux__) && defined(__mips__)
 #include <asm/hwcap.h>  // the MIPS capabilities, which <sys/auxv.h> does not name
@@ -20,12 +23,6 @@ namespace {
 // The compiler's processor check also asks the operating system whether it saves the AVX and
 // AVX-512 registers.
 #define x86Has(feature) (__builtin_cpu_init(), __builtin_cpu_supports(feature))
-#endif
-
-#if defined(__linux__) && (defined(__arm__) || defined(__s390x__) || defined(__mips__))
-// A hardware capability that Linux reports: it reports a vector unit only where it also saves
-// the unit's registers.
-#define linuxHas(capability) ((getauxval(AT_HWCAP) & (capability)) != 0)
 #endif
 
 struct KernelRow {
