@@ -68,12 +68,12 @@ class WheelWalk {
  private:
   // Among the numbers coprime to 30 near b, about one in ln(b) * 8 / 30 = 0.185 log2(b) is
   // prime; 3 / 16 of b's bit count is a little more. A block holds the candidates that the
-  // primes wanted take on average, with a margin of three times their square root (about one and
-  // a half spreads of that count) and kBlockMargin: each candidate past the answer costs its
+  // primes wanted take on average, with a margin of five times their square root (about two and
+  // a quarter spreads of that count) and kBlockMargin: each candidate past the answer costs its
   // test, but a block after one that fell short costs a whole set-up, as much as the tests of
-  // many candidates (docs/performance.md has what narrower margins measured).
+  // many candidates (docs/performance.md has what other margins measured).
   static constexpr unsigned kBlockMargin = 8;
-  static constexpr unsigned kSquareRootsOfMargin = 3;
+  static constexpr unsigned kSquareRootsOfMargin = 5;
   unsigned blockSizeFor(std::uint32_t primesWanted) const {
     unsigned bits = 0;
     for (std::uint32_t v = b_; v != 0; v >>= 1) {
