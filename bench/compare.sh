@@ -197,7 +197,7 @@ if [ -n "$wasm" ]; then
     reported_rows+=(--reported "${module##*/} under node $(node --version)" \
       "$work/${module##*/}.node.ms")
   done
-  cp bench/page-times.mjs build/wasm32-wasi/site-test/
+  cp bench/page-times.mjs tests/site/served_page.mjs build/wasm32-wasi/site-test/
   for simd128 in "" without-simd128; do
     module=nthprime-simd128.wasm
     [ -z "$simd128" ] || module=nthprime.wasm

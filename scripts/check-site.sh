@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runner=build/wasm32-wasi/site-test
 mkdir -p "$runner"
-cp tests/site/package.json tests/site/package-lock.json tests/site/site_test.mjs "$runner/"
+cp tests/site/package.json tests/site/package-lock.json tests/site/site_test.mjs \
+  tests/site/served_page.mjs "$runner/"
 (cd "$runner" && npm ci --no-audit --no-fund --silent)
 screenshot=()
 if [ $# -gt 0 ]; then

@@ -4,14 +4,9 @@
 // runs the SIMD128 module, and the other one where the engine validates no SIMD128 module.
 //   node site_test.mjs <site folder> <Linux program> <chromium> [screenshot.png]
 import { spawnSync } from 'node:child_process';
-import { readFile } from 'node:fs/promises';
-import { createServer } from 'node:http';
-import { extname, join, normalize } from 'node:path';
-import puppeteer from 'puppeteer-core';
+import { launchChromium, openPage, serve } from './served_page.mjs';
 
 const [siteFolder, linuxProgram, chromium, screenshot] = process.argv.slice(2);
-const kinds = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm' };
 let failures = 0;
 let passes = 0;
 
@@ -34,34 +29,6 @@ function consoleDialogue(typed) {
   return `${prompt}${typed}\n${run.stdout.slice(prompt.length)}`;
 }
 
-function serve(folder) {
-  const server = createServer(async (request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    try {
-      const body = await readFile(join(folder, path.endsWith('/') ? `${path}index.html` : path));
-      response.writeHead(200, { 'Content-Type': kinds[extname(path)] ?? 'text/html' });
-      response.end(body);
-    } catch {
-      response.writeHead(404).end();
-    }
-  });
-  return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => resolve(server));
-  });
-}
-
-async function openPage(browser, url, engineWithoutSimd128) {
-  const page = await browser.newPage();
-  if (engineWithoutSimd128) {
-    await page.evaluateOnNewDocument(() => {
-      WebAssembly.validate = () => false;
-    });
-  }
-  await page.goto(url);
-  await page.waitForSelector('#index:not([disabled])', { timeout: 30000 });
-  return page;
-}
-
 async function type(page, typed) {
   const prompts = await page.$eval('#dialogue', (d) => d.textContent.split(' : ').length);
   await page.type('#index', typed);
@@ -74,11 +41,7 @@ async function type(page, typed) {
 
 const server = await serve(siteFolder);
 const url = `http://127.0.0.1:${server.address().port}/`;
-const browser = await puppeteer.launch({
-  executablePath: chromium,
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu'],
-});
+const browser = await launchChromium(chromium);
 try {
   const page = await openPage(browser, url, false);
   check(await page.$eval('#module', (m) => m.dataset.module) === 'nthprime-simd128.wasm',
